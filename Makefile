@@ -1,0 +1,30 @@
+# The two entry points. Each does all set-up on a fresh machine.
+#   make run   install what is missing, build, run the game headless with the scripted player
+#   make test  install, build with AddressSanitizer + UndefinedBehaviorSanitizer, run every test
+JOBS ?= $(shell nproc)
+RUN_ARGS ?= --seconds 60
+
+.PHONY: run test deps build-release build-asan bench clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+run: build-release
+	./build/release/app/vellmark $(RUN_ARGS)
+
+test: build-asan
+	ctest --preset asan -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build
