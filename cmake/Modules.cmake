@@ -1,12 +1,14 @@
-# vellmark_module(<target> <folder> DEPS <libs...>)
-# Builds every .cpp under <folder> (recursively, but not into folders that are
-# modules of their own) into a static library. A folder with no sources yet
-# becomes an interface library so that dependants still link.
-function(vellmark_module target folder)
+# vellmark_module(<target> <folder> [<folder>...] DEPS <libs...>)
+# Builds every .cpp under the folders (recursively) into a static library. A
+# module with no sources yet becomes an interface library so that dependants
+# still link.
+function(vellmark_module target)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
-  # gameplay/levels belongs to gameplay; engine subfolders are separate modules
-  # only at the engine/ level, so no exclusion is needed there.
+  set(sources)
+  foreach(folder ${M_UNPARSED_ARGUMENTS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
