@@ -1,0 +1,26 @@
+#pragma once
+// Builds a navigation mesh from a triangle soup in world space (Recast voxelisation, regions,
+// contours, polygons, height detail; then one Detour tile). Triangles are wound so that
+// cross(b - a, c - a) points out of the solid: up on a floor.
+#include <memory>
+#include <span>
+
+#include "engine/math/Vector3.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshData.h"
+
+namespace engine {
+
+struct NavMeshGeometry {
+    std::span<const Vector3> vertices;
+    std::span<const int> indices;  // three per triangle
+};
+
+class NavMeshBuilder {
+public:
+    // Null (with a logged error naming the stage) when the geometry is empty or invalid, or the
+    // level gives nothing walkable, or the result does not fit one tile.
+    static std::unique_ptr<NavMeshData> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/navigation/NavMeshPath.h"
+
+namespace engine {
+
+float NavMeshPath::Length() const {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners_.size(); ++i) length += Vector3::Distance(corners_[i - 1], corners_[i]);
+    return length;
+}
+
+}  // namespace engine
