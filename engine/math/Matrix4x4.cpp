@@ -52,39 +52,41 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-float Matrix4x4::determinant() const {
-    const Matrix4x4& m = *this;
-    float s0 = m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1);
-    float s1 = m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2);
-    float s2 = m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3);
-    float s3 = m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2);
-    float s4 = m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3);
-    float s5 = m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3);
-    float c5 = m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3);
-    float c4 = m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3);
-    float c3 = m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2);
-    float c2 = m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3);
-    float c1 = m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2);
-    float c0 = m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1);
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-}
+namespace {
+
+// 2x2 sub-determinants of the top (s) and bottom (c) row pairs; both the determinant
+// and the cofactors are built from them.
+struct SubDeterminants {
+    float s0, s1, s2, s3, s4, s5;
+    float c0, c1, c2, c3, c4, c5;
+
+    explicit SubDeterminants(const Matrix4x4& m)
+        : s0(m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1)),
+          s1(m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2)),
+          s2(m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3)),
+          s3(m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2)),
+          s4(m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3)),
+          s5(m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3)),
+          c0(m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1)),
+          c1(m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2)),
+          c2(m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3)),
+          c3(m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2)),
+          c4(m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3)),
+          c5(m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3)) {}
+
+    float determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+}  // namespace
+
+float Matrix4x4::determinant() const { return SubDeterminants(*this).determinant(); }
 
 Matrix4x4 Matrix4x4::inverse() const {
-    // Cofactors from 2x2 sub-determinants of the top and bottom row pairs.
     const Matrix4x4& m = *this;
-    float s0 = m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1);
-    float s1 = m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2);
-    float s2 = m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3);
-    float s3 = m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2);
-    float s4 = m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3);
-    float s5 = m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3);
-    float c5 = m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3);
-    float c4 = m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3);
-    float c3 = m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2);
-    float c2 = m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3);
-    float c1 = m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2);
-    float c0 = m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1);
-    float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const SubDeterminants d(m);
+    const float s0 = d.s0, s1 = d.s1, s2 = d.s2, s3 = d.s3, s4 = d.s4, s5 = d.s5;
+    const float c0 = d.c0, c1 = d.c1, c2 = d.c2, c3 = d.c3, c4 = d.c4, c5 = d.c5;
+    float det = d.determinant();
     if (det == 0.0f || !std::isfinite(det)) return zero();
     float inv = 1.0f / det;
     Matrix4x4 r;
