@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application::Reset();
+        root_ = fs::temp_directory_path() / ("vellmark-app-test-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        const char* env = std::getenv("VELLMARK_DATA_DIR");
+        if (env != nullptr) savedEnv_ = env, hadEnv_ = true;
+        ::unsetenv("VELLMARK_DATA_DIR");
+    }
+    void TearDown() override {
+        if (hadEnv_) ::setenv("VELLMARK_DATA_DIR", savedEnv_.c_str(), 1);
+        else ::unsetenv("VELLMARK_DATA_DIR");
+        Application::Reset();
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+    std::string savedEnv_;
+    bool hadEnv_ = false;
+};
+
+TEST_F(ApplicationTest, DataFolderPrefersTheOptionThenTheEnvironmentAndIsCreated) {
+    fs::path fromEnv = root_ / "env" / "nested";
+    ::setenv("VELLMARK_DATA_DIR", fromEnv.c_str(), 1);
+    EXPECT_EQ(Application::persistentDataPath(), fromEnv.string());
+    EXPECT_TRUE(fs::is_directory(fromEnv));
+
+    fs::path fromOption = root_ / "option";
+    Application::SetPersistentDataPath(fromOption.string());
+    EXPECT_FALSE(fs::exists(fromOption));  // made when first asked
+    EXPECT_EQ(Application::persistentDataPath(), fromOption.string());
+    EXPECT_TRUE(fs::is_directory(fromOption));
+}
+
+TEST_F(ApplicationTest, DefaultDataFolderIsPerUserAndNamedAfterTheProduct) {
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string savedHome = home ? home : "", savedXdg = xdg ? xdg : "";
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", root_.c_str(), 1);
+    std::string path = Application::persistentDataPath();
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(path, (root_ / ".local" / "share" / "Vellmark").string());
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(Application::productName(), "Vellmark");
+}
+
+TEST_F(ApplicationTest, UnusableDataFolderIsLoggedAndTheNextChoiceTaken) {
+    fs::path file = root_ / "plain-file";
+    std::ofstream(file) << "x";
+    fs::path fromEnv = root_ / "env";
+    ::setenv("VELLMARK_DATA_DIR", fromEnv.c_str(), 1);
+    Application::SetPersistentDataPath((file / "sub").string());
+    LogCapture log;
+    EXPECT_EQ(Application::persistentDataPath(), fromEnv.string());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be used"));
+    EXPECT_TRUE(fs::is_regular_file(file));  // what was there is left alone
+}
+
+class Recorder : public ApplicationListener {
+public:
+    Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    void OnApplicationFocus(bool focus) override { journal_.push_back(name_ + (focus ? " focus" : " blur")); }
+    void OnApplicationPause(bool paused) override {
+        journal_.push_back(name_ + (paused ? " pause" : " resume"));
+        if (throwOnPause) throw std::runtime_error("pause failed");
+        if (removeOnPause) Application::RemoveListener(removeOnPause);
+    }
+    void OnApplicationQuit() override { journal_.push_back(name_ + " quit"); }
+    bool throwOnPause = false;
+    ApplicationListener* removeOnPause = nullptr;
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+};
+
+TEST_F(ApplicationTest, ListenersHearChangesInOrderOnce) {
+    std::vector<std::string> journal;
+    Recorder a(journal, "a"), b(journal, "b");
+    Application::AddListener(&a);
+    Application::AddListener(&b);
+    Application::AddListener(&a);  // once only
+    EXPECT_TRUE(Application::isFocused());
+    Application::SetFocus(true);  // no change, no news
+    Application::SetFocus(false);
+    EXPECT_FALSE(Application::isFocused());
+    Application::SetPaused(true);
+    Application::Quit();
+    Application::Quit();
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(journal, (std::vector<std::string>{"a blur", "b blur", "a pause", "b pause", "a quit", "b quit"}));
+}
+
+TEST_F(ApplicationTest, ThrowingOrRemovingListenerDoesNotStopTheOthers) {
+    std::vector<std::string> journal;
+    Recorder a(journal, "a"), b(journal, "b"), c(journal, "c");
+    a.throwOnPause = true;
+    b.removeOnPause = &c;
+    Application::AddListener(&a);
+    Application::AddListener(&b);
+    Application::AddListener(&c);
+    LogCapture log;
+    Application::SetPaused(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a pause", "b pause"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnApplicationPause: pause failed"));
+    Application::RemoveListener(&a);
+    Application::RemoveListener(&b);
+}
+
+struct UrlCase {
+    const char* url;
+    bool opened;
+};
+
+TEST_F(ApplicationTest, OpensOnlyWebURLs) {
+    const UrlCase cases[] = {
+        {"https://play.google.com/store/apps/details?id=x", true},
+        {"http://example.com", true},
+        {"HTTPS://example.com/a", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://exa mple.com", false},
+        {"https://example.com/\n--flag", false},
+        {"", false},
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        Application::ClearOpenedURLs();
+        Application::OpenURL(c.url);
+        EXPECT_EQ(Application::openedURLs().size(), c.opened ? 1u : 0u) << c.url;
+        if (c.opened) {
+            EXPECT_EQ(Application::openedURLs()[0], c.url);
+        }
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "OpenURL https://play.google.com"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "OpenURL refused"));
+    std::vector<std::string> launched;
+    Application::SetURLOpener([&](const std::string& u) { launched.push_back(u); });
+    Application::OpenURL("https://example.org");
+    EXPECT_EQ(launched, std::vector<std::string>{"https://example.org"});
+}
+
+TEST_F(ApplicationTest, FrameRatePlatformAndLanguage) {
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    Application::SetTargetFrameRate(60);
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    Application::SetTargetFrameRate(0);
+    EXPECT_EQ(Application::targetFrameRate(), -1);
+    EXPECT_FALSE(Application::isEditor());
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    Application::SetPlatform(RuntimePlatform::Android);
+    EXPECT_TRUE(Application::isMobilePlatform());
+    EXPECT_EQ(Application::deviceType(), DeviceType::Handheld);
+
+    struct LocaleCase {
+        const char* locale;
+        SystemLanguage language;
+    };
+    const LocaleCase cases[] = {{"de_DE.UTF-8", SystemLanguage::German}, {"pt-BR", SystemLanguage::Portuguese},
+                                {"C", SystemLanguage::English},          {"C.UTF-8", SystemLanguage::English},
+                                {"EN_us", SystemLanguage::English},      {"xx_YY", SystemLanguage::Unknown},
+                                {"", SystemLanguage::Unknown},           {"nb_NO", SystemLanguage::Norwegian}};
+    for (const auto& c : cases) EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+}  // namespace
+}  // namespace engine
