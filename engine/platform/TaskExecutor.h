@@ -1,0 +1,34 @@
+#pragma once
+// Where worker tasks run: the default thread pool, or a deterministic executor in tests.
+#include <functional>
+
+namespace engine {
+
+class TaskExecutor {
+public:
+    virtual ~TaskExecutor() = default;
+    // Runs job some time later (or at once); may be called from any thread.
+    virtual void Post(std::function<void()> job) = 0;
+};
+
+class Tasks {
+public:
+    // The installed executor, else the shared pool (two worker threads, made on first use).
+    static TaskExecutor& executor();
+    // nullptr goes back to the shared pool. The executor must outlive its use.
+    static void SetExecutor(TaskExecutor* executor);
+};
+
+// Installs an executor for the life of a scope (a test), then restores the previous one.
+class ScopedTaskExecutor {
+public:
+    explicit ScopedTaskExecutor(TaskExecutor& executor);
+    ~ScopedTaskExecutor();
+    ScopedTaskExecutor(const ScopedTaskExecutor&) = delete;
+    ScopedTaskExecutor& operator=(const ScopedTaskExecutor&) = delete;
+
+private:
+    TaskExecutor* previous_;
+};
+
+}  // namespace engine
