@@ -1,0 +1,103 @@
+#pragma once
+// Base of game behaviours: the per-frame callbacks, methods callable by name,
+// delayed calls and timed routines.
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/MethodId.h"
+#include "engine/time/RoutineHandle.h"
+
+namespace engine {
+
+class Collider;  // defined by physics
+class Routine;
+
+class MonoBehaviour : public Behaviour {
+public:
+    MonoBehaviour();
+    ~MonoBehaviour() override;
+
+    // --- methods callable by name -------------------------------------
+    template <class T>
+    void RegisterMethod(std::string_view name, void (T::*method)());
+    // Calls the registered method with this id; false when there is none.
+    bool CallMethod(MethodId id);
+    bool HasMethod(MethodId id) const;
+    std::string MethodName(MethodId id) const;
+
+    // --- delayed calls (game time) ------------------------------------
+    // Fires even while the object is inactive; dropped when it is destroyed.
+    void Invoke(std::string_view methodName, float delay);
+    void InvokeRepeating(std::string_view methodName, float delay, float repeatRate);
+    void CancelInvoke(std::string_view methodName);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view methodName) const;
+    bool IsInvoking() const;
+
+    // --- timed routines -----------------------------------------------
+    // Runs the first step at once. Does nothing (empty handle) while the object
+    // is inactive. Routines stop when the object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // --- callbacks --------------------------------------------------------
+    void Awake() override {}
+    void OnEnable() override {}
+    void OnDisable() override {}
+    void OnDestroy() override {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    bool started() const { return started_; }
+
+private:
+    friend class World;
+    friend class RoutineScheduler;
+
+    struct RegisteredMethod {
+        MethodId id;
+        std::string name;
+        void (*thunk)(MonoBehaviour&, const unsigned char*);
+        alignas(void*) unsigned char method[2 * sizeof(void*)];
+    };
+    void AddMethod(std::string_view name, RegisteredMethod&& m);
+
+    std::vector<RegisteredMethod> methods_;
+    std::uint32_t listIndex_ = 0;  // place in the World's behaviour list
+    int routineCount_ = 0;          // live routines hosted here
+    bool started_ = false;
+    bool startQueued_ = false;
+};
+
+template <class T>
+void MonoBehaviour::RegisterMethod(std::string_view name, void (T::*method)()) {
+    static_assert(std::is_base_of_v<MonoBehaviour, T>, "RegisterMethod takes a method of a MonoBehaviour");
+    using Pointer = void (T::*)();
+    static_assert(sizeof(Pointer) <= sizeof(RegisteredMethod::method));
+    RegisteredMethod m;
+    m.id = MethodId(name);
+    m.thunk = [](MonoBehaviour& self, const unsigned char* bytes) {
+        Pointer p;
+        std::memcpy(&p, bytes, sizeof(p));
+        (static_cast<T&>(self).*p)();
+    };
+    std::memcpy(m.method, &method, sizeof(Pointer));
+    AddMethod(name, std::move(m));
+}
+
+}  // namespace engine

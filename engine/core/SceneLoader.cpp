@@ -1,0 +1,65 @@
+#include "engine/core/SceneLoader.h"
+
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+SceneLoader::SceneLoader(World& world) : world_(world) {
+    active_.handle = 1;  // objects made before any load belong to this untitled scene
+}
+
+Scene SceneLoader::SceneOf(int handle) const {
+    if (handle == active_.handle) return active_;
+    if (handle == kDontDestroyOnLoadHandle) return Scene{kDontDestroyOnLoadHandle, -1, "DontDestroyOnLoad"};
+    return Scene{handle, -1, ""};
+}
+
+std::shared_ptr<AsyncOperation> SceneLoader::Queue(int sceneIndex, bool background) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneIndex_ = sceneIndex;
+    op->framesToLoad_ = background ? backgroundLoadFrames_ : 0;
+    op->framesTotal_ = op->framesToLoad_;
+    queue_.push_back(op);
+    return op;
+}
+
+void SceneLoader::RunActivation() {
+    // Loads run one after another: a held one keeps later ones waiting.
+    while (!queue_.empty()) {
+        std::shared_ptr<AsyncOperation> op = queue_.front();
+        if (op->framesToLoad_ > 0) {
+            --op->framesToLoad_;
+            const int done = op->framesTotal_ - op->framesToLoad_;
+            op->progress_ = 0.9f * static_cast<float>(done) / static_cast<float>(op->framesTotal_ + 1);
+            return;
+        }
+        op->progress_ = 0.9f;
+        if (!op->allowSceneActivation_) return;
+        queue_.pop_front();
+        Activate(op->sceneIndex_);
+        op->progress_ = 1.0f;
+        op->isDone_ = true;
+        if (op->completed) InvokeGuarded(nullptr, "AsyncOperation.completed", [&] { op->completed(*op); });
+    }
+}
+
+void SceneLoader::Activate(int sceneIndex) {
+    auto& entries = SceneRegistry::Entries();
+    if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= entries.size()) {
+        Debug::LogError("SceneManager: the scene to load was unregistered");
+        return;
+    }
+    // Copy: a builder may register scenes.
+    SceneRegistry::Entry entry = entries[static_cast<std::size_t>(sceneIndex)];
+    world_.UnloadSceneObjects();
+    active_ = Scene{nextHandle_++, entry.buildIndex, entry.name};
+    world_.HoldCallbacks();
+    InvokeGuarded(nullptr, ("building scene " + entry.name).c_str(), [&] { entry.builder(); });
+    world_.ReleaseCallbacks();
+    if (sceneLoaded) InvokeGuarded(nullptr, "sceneLoaded", [&] { sceneLoaded(active_); });
+}
+
+}  // namespace engine

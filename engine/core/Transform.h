@@ -1,0 +1,109 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the
+// hierarchy. World values are derived from the parent chain on demand, so
+// there is no cached state to go stale.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    // --- pose ---------------------------------------------------------------
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 euler) { localRotation_ = Quaternion::Euler(euler); }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    // World scale, ignoring any skew from rotated non-uniform parents.
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
+
+    // Turns so that forward points at the target; `worldUp` hints the up.
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void Rotate(Vector3 eulers, Space relativeTo = Space::Self);
+    void Rotate(float xAngle, float yAngle, float zAngle, Space relativeTo = Space::Self) {
+        Rotate(Vector3(xAngle, yAngle, zAngle), relativeTo);
+    }
+    void Rotate(Vector3 axis, float angle, Space relativeTo);
+    void RotateAround(Vector3 point, Vector3 axis, float angle);
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+
+    Vector3 TransformPoint(Vector3 localPoint) const;
+    Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+    Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+    Vector3 InverseTransformDirection(Vector3 worldDirection) const {
+        return Quaternion::Inverse(rotation()) * worldDirection;
+    }
+    // Directions with scale.
+    Vector3 TransformVector(Vector3 localVector) const;
+    Vector3 InverseTransformVector(Vector3 worldVector) const;
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    // --- hierarchy ------------------------------------------------------------
+    Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world pose; false keeps the local values.
+    // Refuses (logged) to make an object its own ancestor.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    const Transform& root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a path of names ("Body/Head").
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+protected:
+    // After the parent changed (rect transforms recompute their layout; with
+    // worldPositionStays false they keep their anchored placement).
+    virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    void RemoveChild(Transform* child);
+
+    Vector3 localPosition_;
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,475 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Log.h"
+#include "engine/time/DelayedCallQueue.h"
+#include "engine/time/RoutineScheduler.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace {
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+bool Skipped(const MonoBehaviour& b) {
+    const GameObject& go = b.gameObject();
+    return !b.started() || !b.enabled() || !go.activeInHierarchy() || b.destroyPending() || go.destroyPending();
+}
+}  // namespace
+
+int World::NextServiceTypeId() {
+    static int next = 0;
+    return next++;
+}
+
+World::World()
+    : previous_(current_),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      delayedCalls_(std::make_unique<DelayedCallQueue>(*this)),
+      scenes_(std::make_unique<SceneLoader>(*this)) {
+    LiveWorlds().push_back(this);
+    current_ = this;
+}
+
+World::~World() {
+    World* saved = current_;
+    current_ = this;  // teardown callbacks see this world
+    tearingDown_ = true;
+    DestroyAllObjects();
+    routines_->Clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        ServiceSlot& s = services_[static_cast<std::size_t>(*it)];
+        void* object = s.object;
+        s.object = nullptr;
+        if (object != nullptr) s.destroy(object);
+    }
+    auto& worlds = LiveWorlds();
+    worlds.erase(std::find(worlds.begin(), worlds.end(), this));
+    current_ = saved != this ? saved : (worlds.empty() ? nullptr : worlds.back());
+}
+
+World& World::Require() {
+    if (current_ == nullptr) throw std::logic_error("no engine::World exists");
+    return *current_;
+}
+
+// --- the frame ------------------------------------------------------------
+
+void World::Step() {
+    World* saved = current_;
+    current_ = this;
+    clock_.BeginFrame();
+    // Hook: the platform's main-thread queue is pumped here once it exists.
+    RunStarts();
+    while (clock_.BeginFixedStep()) {
+        ForEachUpdating("FixedUpdate", [](MonoBehaviour& b) { b.FixedUpdate(); });
+        RunPhase(FramePhase::FixedStep);
+        clock_.EndFixedStep();
+    }
+    RunPhase(FramePhase::Input);
+    RunStarts();  // behaviours made during fixed steps or input still start before their first Update
+    ForEachUpdating("Update", [](MonoBehaviour& b) { b.Update(); });
+    RunPhase(FramePhase::Tweens);
+    routines_->ResumeFrame();
+    delayedCalls_->RunDue();
+    RunPhase(FramePhase::Navigation);
+    RunPhase(FramePhase::Animation);
+    ForEachUpdating("LateUpdate", [](MonoBehaviour& b) { b.LateUpdate(); });
+    RunPhase(FramePhase::PostLateUpdate);
+    RunPhase(FramePhase::Render);
+    ForEachUpdating("OnGUI", [](MonoBehaviour& b) { b.OnGUI(); });
+    routines_->ResumeEndOfFrame();
+    ProcessDestroys();
+    scenes_->RunActivation();
+    RunPhase(FramePhase::FrameEnd);
+    Compact();
+    current_ = saved;
+}
+
+void World::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void World::StepSeconds(double seconds) {
+    const bool scaled = clock_.timeScale() > 0.0;
+    const double start = scaled ? clock_.time() : clock_.unscaledTime();
+    do {
+        Step();
+    } while ((scaled ? clock_.time() : clock_.unscaledTime()) - start < seconds - 1e-9);
+}
+
+template <class F>
+void World::ForEachUpdating(const char* callback, F&& call) {
+    // Behaviours added during the pass first update next frame.
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = behaviours_[i];
+        if (b == nullptr || Skipped(*b)) continue;
+        try {
+            call(*b);
+        } catch (const std::exception& e) {
+            LogCallbackException(behaviours_[i], callback, e.what());
+        } catch (...) {
+            LogCallbackException(behaviours_[i], callback, "unknown exception");
+        }
+    }
+}
+
+void World::AddSystem(FramePhase phase, System* system) {
+    auto& list = systems_[static_cast<std::size_t>(phase)];
+    if (system == nullptr || std::find(list.begin(), list.end(), system) != list.end()) return;
+    list.push_back(system);
+}
+
+void World::RemoveSystem(FramePhase phase, System* system) {
+    auto& list = systems_[static_cast<std::size_t>(phase)];
+    auto it = std::find(list.begin(), list.end(), system);
+    if (it != list.end()) *it = nullptr;  // compacted after the phase runs
+}
+
+void World::RunPhase(FramePhase phase) {
+    auto& list = systems_[static_cast<std::size_t>(phase)];
+    bool removed = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        System* s = list[i];
+        if (s == nullptr) {
+            removed = true;
+            continue;
+        }
+        InvokeGuarded(nullptr, "System.Run", [&] { s->Run(phase); });
+    }
+    if (removed) std::erase(list, nullptr);
+}
+
+// --- lifecycle ----------------------------------------------------------------
+
+void World::Register(GameObject& go) {
+    go.registryIndex_ = static_cast<std::uint32_t>(objects_.size() - 1);
+    go.sceneHandle_ = scenes_->activeScene().handle;
+    ++liveObjects_;
+    Attach(go.transform());
+}
+
+void World::Attach(Component& c) {
+    if (auto* b = dynamic_cast<MonoBehaviour*>(&c)) {
+        b->listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
+        behaviours_.push_back(b);
+    }
+    if (holdDepth_ > 0) {
+        c.callbacksHeld_ = true;
+        held_.emplace_back(c);
+        return;
+    }
+    RefreshComponent(c);
+}
+
+void World::ReleaseCallbacks() {
+    if (holdDepth_ == 0 || --holdDepth_ > 0) return;
+    std::vector<Ref<Component>> batch;
+    batch.swap(held_);
+    // Clear every hold first: a callback of an earlier component may
+    // activate a later one, which then runs its callbacks at once.
+    for (auto& ref : batch)
+        if (Component* c = ref.get()) c->callbacksHeld_ = false;
+    for (auto& ref : batch)
+        if (Component* c = ref.get()) RefreshComponent(*c);
+    batch.clear();
+    if (held_.empty()) held_.swap(batch);  // keep the capacity
+}
+
+void World::RefreshActive(GameObject& go) {
+    if (go.destroying_) return;
+    const Transform* parent = go.transform_->parent();
+    const bool want = go.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    if (want == go.activeInHierarchy_) return;  // then its children are unchanged too
+    go.activeInHierarchy_ = want;
+    Ref<GameObject> self(go);
+    for (std::size_t i = 0; i < go.components_.size() && self; ++i) RefreshComponent(*go.components_[i]);
+    if (!self) return;
+    if (!want) routines_->StopAllOnObject(go);
+    // A callback above may have flipped the state again; the refresh of each
+    // child compares against the state as it is now.
+    for (std::size_t i = 0; self && i < go.transform_->children_.size(); ++i)
+        RefreshActive(go.transform_->children_[i]->gameObject());
+}
+
+void World::RefreshComponent(Component& c) {
+    if (c.callbacksHeld_ || c.destroying_) return;
+    GameObject& go = *c.gameObject_;
+    Ref<Component> self(c);
+    if (go.activeInHierarchy_ && !c.awoken_) {
+        c.awoken_ = true;
+        InvokeGuarded(&c, "Awake", [&] { c.Awake(); });
+        if (!self) return;
+    }
+    // Destroyed in Awake: no OnEnable and no Start.
+    const bool want = go.activeInHierarchy_ && c.enabledSelf_ && !c.destroyPending_ && !go.destroyPending_;
+    if (want && !c.enableDelivered_) {
+        c.enableDelivered_ = true;
+        InvokeGuarded(&c, "OnEnable", [&] { c.OnEnable(); });
+        if (!self) return;
+        if (auto* b = dynamic_cast<MonoBehaviour*>(&c)) QueueStart(*b);
+    } else if (!want && c.enableDelivered_) {
+        c.enableDelivered_ = false;
+        InvokeGuarded(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void World::QueueStart(MonoBehaviour& b) {
+    if (b.started_ || b.startQueued_) return;
+    b.startQueued_ = true;
+    startQueue_.emplace_back(b);
+}
+
+void World::RunStarts() {
+    const std::size_t n = startQueue_.size();
+    if (n == 0) return;
+    for (std::size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = startQueue_[i].get();
+        if (b == nullptr || b->started_) continue;
+        b->startQueued_ = false;
+        // Disabled since it was queued: queued again at its next OnEnable.
+        if (!b->isActiveAndEnabled() || b->destroyPending_ || b->gameObject_->destroyPending_) continue;
+        b->started_ = true;
+        InvokeGuarded(b, "Start", [&] { b->Start(); });
+    }
+    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// --- destruction --------------------------------------------------------------
+
+
+void World::DestroyDeferred(Object& object, float delay) {
+    if (object.destroyPending_ || object.destroying_) return;
+    if (dynamic_cast<Transform*>(&object) != nullptr) {
+        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead ('" +
+                        static_cast<Transform&>(object).gameObject().name() + "')");
+        return;
+    }
+    if (delay > 0.0f) {
+        timedDestroy_.push_back({Ref<Object>(object), clock_.time() + delay});
+        return;
+    }
+    object.destroyPending_ = true;
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        struct Mark {
+            static void Tree(GameObject& g) {
+                g.destroyPending_ = true;
+                Transform& t = g.transform();
+                for (Transform* child : t.children_) Tree(child->gameObject());
+            }
+        };
+        Mark::Tree(*go);
+    }
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::ProcessDestroys() {
+    if (!timedDestroy_.empty()) {
+        const double now = clock_.time();
+        for (std::size_t i = 0; i < timedDestroy_.size();) {
+            Object* o = timedDestroy_[i].object.get();
+            if (o == nullptr || timedDestroy_[i].due <= now) {
+                timedDestroy_.erase(timedDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
+                if (o != nullptr) DestroyDeferred(*o, 0.0f);
+            } else {
+                ++i;
+            }
+        }
+    }
+    // Destroys asked for from OnDestroy run in this same pass.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (Object* o = pendingDestroy_[i].get()) DestroyNow(*o);
+    pendingDestroy_.clear();
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object))
+        DestroyGameObjectNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(&object))
+        DestroyComponentNow(*c);
+    else
+        Debug::LogWarning("Destroy: '" + object.name() + "' is not a scene object");
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroying_ || c.gameObject_->destroying_) return;
+    if (dynamic_cast<Transform*>(&c) != nullptr) {
+        Debug::LogError("Destroying a Transform is not allowed");
+        return;
+    }
+    c.destroying_ = true;
+    c.destroyPending_ = true;
+    if (c.enableDelivered_) {
+        c.enableDelivered_ = false;
+        InvokeGuarded(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    auto* b = dynamic_cast<MonoBehaviour*>(&c);
+    if (b != nullptr) routines_->StopAllHostedBy(*b);
+    if (c.awoken_) InvokeGuarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    if (b != nullptr) {
+        behaviours_[b->listIndex_] = nullptr;
+        holes_ = true;
+    }
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyGameObjectNow(GameObject& go) {
+    if (go.destroying_) return;
+    struct Mark {
+        static void Tree(GameObject& g) {
+            g.destroying_ = true;
+            g.destroyPending_ = true;
+            for (Transform* child : g.transform_->children_) Tree(child->gameObject());
+        }
+    };
+    Mark::Tree(go);
+    DisableTree(go);
+    DestroyCallbacksTree(go);
+    if (Transform* parent = go.transform_->parent_) parent->RemoveChild(go.transform_);
+    go.transform_->parent_ = nullptr;
+    FreeTree(go);
+}
+
+void World::DisableTree(GameObject& go) {
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (!c.enableDelivered_) continue;
+        c.enableDelivered_ = false;
+        InvokeGuarded(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    routines_->StopAllOnObject(go);
+    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
+        DisableTree(go.transform_->children_[i]->gameObject());
+}
+
+void World::DestroyCallbacksTree(GameObject& go) {
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        c.destroying_ = true;
+        if (c.awoken_) InvokeGuarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
+        DestroyCallbacksTree(go.transform_->children_[i]->gameObject());
+}
+
+void World::FreeTree(GameObject& go) {
+    // Routines started from OnDisable/OnDestroy die here too.
+    routines_->StopAllOnObject(go);
+    for (Transform* child : go.transform_->children_) FreeTree(child->gameObject());
+    go.transform_->children_.clear();
+    for (auto& c : go.components_)
+        if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours_[b->listIndex_] = nullptr;
+    // Components go in reverse order of adding; the Transform last.
+    while (go.components_.size() > 1) go.components_.pop_back();
+    --liveObjects_;
+    holes_ = true;
+    objects_[go.registryIndex_].reset();
+}
+
+void World::Compact() {
+    if (!holes_) return;
+    holes_ = false;
+    std::size_t w = 0;
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        if (MonoBehaviour* b = behaviours_[i]) {
+            b->listIndex_ = static_cast<std::uint32_t>(w);
+            behaviours_[w++] = b;
+        }
+    }
+    behaviours_.resize(w);
+    w = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]) {
+            objects_[i]->registryIndex_ = static_cast<std::uint32_t>(w);
+            if (w != i) objects_[w] = std::move(objects_[i]);
+            ++w;
+        }
+    }
+    objects_.resize(w);
+}
+
+void World::UnloadSceneObjects() {
+    const std::size_t n = objects_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* go = objects_[i].get();
+        if (go != nullptr && !go->destroying_ && go->transform_->parent_ == nullptr && !go->dontDestroyOnLoad_)
+            DestroyGameObjectNow(*go);
+    }
+    pendingDestroy_.clear();
+}
+
+void World::DestroyAllObjects() {
+    // Objects made by teardown callbacks go too, within reason.
+    for (int round = 0; round < 8 && liveObjects_ > 0; ++round) {
+        const std::size_t n = objects_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            GameObject* go = objects_[i].get();
+            if (go != nullptr && !go->destroying_ && go->transform_->parent_ == nullptr) DestroyGameObjectNow(*go);
+        }
+    }
+    pendingDestroy_.clear();
+    timedDestroy_.clear();
+    startQueue_.clear();
+    held_.clear();
+    objects_.clear();
+    behaviours_.clear();
+}
+
+// --- application events -----------------------------------------------------
+
+namespace {
+template <class F>
+void SendToAwake(std::vector<MonoBehaviour*>& list, const char* callback, F&& call) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = list[i];
+        if (b == nullptr || !b->awoken() || !b->gameObject().activeInHierarchy()) continue;
+        InvokeGuarded(b, callback, [&] { call(*b); });
+    }
+}
+}  // namespace
+
+void World::SendApplicationFocus(bool focused) {
+    SendToAwake(behaviours_, "OnApplicationFocus", [&](MonoBehaviour& b) { b.OnApplicationFocus(focused); });
+}
+void World::SendApplicationPause(bool paused) {
+    SendToAwake(behaviours_, "OnApplicationPause", [&](MonoBehaviour& b) { b.OnApplicationPause(paused); });
+}
+void World::SendApplicationQuit() {
+    SendToAwake(behaviours_, "OnApplicationQuit", [](MonoBehaviour& b) { b.OnApplicationQuit(); });
+}
+
+// --- free functions -----------------------------------------------------------
+
+namespace {
+// The world an object lives in; other objects (assets) fall back to the current one.
+World* WorldOf(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) return &go->world();
+    if (auto* c = dynamic_cast<Component*>(&object)) return &c->gameObject().world();
+    return World::Current();
+}
+}  // namespace
+
+void Destroy(Object* object, float delay) {
+    if (object == nullptr) return;
+    if (World* w = WorldOf(*object)) w->DestroyDeferred(*object, delay);
+}
+
+void DestroyImmediate(Object* object) {
+    if (object == nullptr) return;
+    if (World* w = WorldOf(*object)) w->DestroyNow(*object);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "support/CallbackJournal.h"
+#include "support/WorldFixture.h"
+#include "engine/core/System.h"
+
+using namespace engine;
+using engine::testing::Journal;
+using engine::testing::JournalingBehaviour;
+
+namespace {
+
+class PhaseProbe : public System {
+public:
+    explicit PhaseProbe(Journal& journal) : journal_(journal) {}
+    void Run(FramePhase phase) override {
+        static const char* const names[] = {"FixedStep", "Input",  "Tweens", "Navigation",
+                                            "Animation", "PostLateUpdate", "Render", "FrameEnd"};
+        journal_.push_back(names[static_cast<int>(phase)]);
+    }
+
+private:
+    Journal& journal_;
+};
+
+class FrameOrder : public engine::testing::WorldFixture {
+protected:
+    Journal journal;
+    PhaseProbe probe{journal};
+    void SetUp() override {
+        for (int p = 0; p < kFramePhaseCount; ++p) world().AddSystem(static_cast<FramePhase>(p), &probe);
+    }
+    void TearDown() override {
+        for (int p = 0; p < kFramePhaseCount; ++p) world().RemoveSystem(static_cast<FramePhase>(p), &probe);
+        WorldFixture::TearDown();
+    }
+};
+
+TEST_F(FrameOrder, PhasesAndCallbacksRunInTheContractOrder) {
+    auto& b = Create("b").AddComponent<JournalingBehaviour>(journal, "B");
+    b.onUpdate = [&] { Destroy(&b.gameObject()); };
+    journal.clear();
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"B.Start", "B.FixedUpdate", "FixedStep", "Input", "B.Update", "Tweens", "Navigation",
+                                "Animation", "PostLateUpdate", "Render", "B.OnDisable", "B.OnDestroy", "FrameEnd"}));
+}
+
+TEST_F(FrameOrder, ServicesAreMadeOncePerWorldAndOutliveItsObjects) {
+    struct Tracker {
+        explicit Tracker(World& w) : world(&w) {}
+        World* world;
+        int uses = 0;
+    };
+    Tracker& t = world().Service<Tracker>();
+    EXPECT_EQ(&world().Service<Tracker>(), &t);
+    EXPECT_EQ(t.world, &world());
+    auto& b = Create().AddComponent<JournalingBehaviour>(journal, "B");
+    int usesAtTeardown = -1;
+    b.onDestroy = [&] { usesAtTeardown = ++world().Service<Tracker>().uses; };
+    ResetWorld();
+    EXPECT_EQ(usesAtTeardown, 1);
+    EXPECT_EQ(world().FindService<Tracker>(), nullptr);  // the fresh world has none yet
+}
+
+TEST_F(FrameOrder, FixedStepsRunAsTheClockNeeds) {
+    world().clock().SetFixedDeltaTime(1.0 / 128.0);
+    journal.clear();
+    StepFrames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "FixedStep"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "support/CallbackJournal.h"
+#include "support/WorldFixture.h"
+#include "engine/core/MonoBehaviour.h"
+
+using namespace engine;
+using engine::testing::Journal;
+using engine::testing::JournalingBehaviour;
+
+namespace {
+
+class Lifecycle : public engine::testing::WorldFixture {
+protected:
+    Journal journal;
+    JournalingBehaviour& Add(GameObject& go, const std::string& label) {
+        return go.AddComponent<JournalingBehaviour>(journal, label);
+    }
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+    GameObject& go = Create("a");
+    Add(go, "A");
+    EXPECT_EQ(journal, (Journal{"A.Awake", "A.OnEnable"}));
+    StepFrames(2);
+    EXPECT_EQ(journal, (Journal{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate",
+                                "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesAtFirstActivationAndParentActivationEnablesDescendants) {
+    GameObject& parent = Create("p");
+    parent.SetActive(false);
+    GameObject& child = Create("c", &parent.transform());
+    Add(parent, "P");
+    Add(child, "C");
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    StepFrames(1);
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (Journal{"P.OnDisable", "C.OnDisable"}));
+    journal.clear();
+    parent.SetActive(true);  // no second Awake, and Start still pending
+    EXPECT_EQ(journal, (Journal{"P.OnEnable", "C.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DisabledBehaviourAwakesButGetsNoEnableStartOrUpdatesUntilEnabled) {
+    GameObject& go = Create();
+    // Disable from Awake: the enable callback must not run.
+    JournalingBehaviour* b = nullptr;
+    {
+        // Disable before it is attached is impossible; disable at once after.
+        auto& added = Add(go, "B");
+        b = &added;
+    }
+    b->SetEnabled(false);
+    StepFrames(2);
+    EXPECT_EQ(journal, (Journal{"B.Awake", "B.OnEnable", "B.OnDisable"}));
+    EXPECT_FALSE(b->started());
+
+    journal.clear();
+    b->SetEnabled(true);
+    b->SetEnabled(true);  // twice is harmless
+    EXPECT_EQ(journal, (Journal{"B.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"B.OnEnable", "B.Start", "B.FixedUpdate", "B.Update", "B.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, BehaviourEnabledMidFrameStartsNextFrame) {
+    GameObject& go = Create();
+    auto& trigger = Add(go, "T");
+    trigger.recordUpdates = false;
+    GameObject& other = Create();
+    other.SetActive(false);
+    auto& late = Add(other, "L");
+    late.recordUpdates = false;
+    StepFrames(1);
+    journal.clear();
+    trigger.onUpdate = [&] {
+        other.SetActive(true);
+        trigger.onUpdate = nullptr;
+    };
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"L.Awake", "L.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"L.Awake", "L.OnEnable", "L.Start"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndLaterCallbacksSkipTheObject) {
+    GameObject& a = Create("a");
+    GameObject& c = Create("c");
+    auto& first = Add(a, "A");
+    Add(c, "C");
+    StepFrames(1);
+    journal.clear();
+    Ref<GameObject> victim(c);
+    bool stillThere = false;
+    first.onUpdate = [&] {
+        Destroy(victim.get());
+        stillThere = static_cast<bool>(victim);  // the rest of the calling code still runs
+        first.onUpdate = nullptr;
+    };
+    StepFrames(1);
+    EXPECT_TRUE(stillThere);
+    EXPECT_FALSE(victim);
+    EXPECT_EQ(journal, (Journal{"A.FixedUpdate", "C.FixedUpdate", "A.Update", "A.LateUpdate", "C.OnDisable",
+                                "C.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DestroyedInAwakeGetsNoEnableNorStart) {
+    GameObject& go = Create();
+    go.SetActive(false);
+    auto& b = Add(go, "B");
+    b.onAwake = [&] { Destroy(&go); };
+    go.SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"B.Awake", "B.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DestroyingAParentTakesChildrenWithCallbacks) {
+    GameObject& p = Create("p");
+    GameObject& c = Create("c", &p.transform());
+    Add(p, "P");
+    Add(c, "C");
+    Ref<GameObject> child(c);
+    journal.clear();
+    Destroy(&p);
+    StepFrames(1);
+    EXPECT_FALSE(child);
+    EXPECT_EQ(journal, (Journal{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+    EXPECT_EQ(world().gameObjectCount(), 0);
+}
+
+TEST_F(Lifecycle, DestroyWithDelayWaitsGameTime) {
+    GameObject& go = Create();
+    Ref<GameObject> ref(go);
+    Destroy(&go, 0.5f);
+    StepFrames(31);
+    EXPECT_TRUE(ref);
+    StepFrames(1);  // 32 frames of 1/64 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentRemovesOnlyIt) {
+    GameObject& go = Create();
+    auto& b = Add(go, "B");
+    Ref<JournalingBehaviour> ref(b);
+    Destroy(&b);
+    EXPECT_NE(go.GetComponent<JournalingBehaviour>(), nullptr);
+    StepFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<JournalingBehaviour>(), nullptr);
+    EXPECT_EQ(journal.back(), "B.OnDestroy");
+}
+
+TEST_F(Lifecycle, DestroyingATransformIsRefusedAndLogged) {
+    GameObject& go = Create("keep");
+    Ref<GameObject> ref(go);
+    Destroy(&go.transform());
+    StepFrames(1);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Transform"));
+}
+
+class Throwing : public MonoBehaviour {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("bow string snapped");
+    }
+};
+
+TEST_F(Lifecycle, ExceptionEndsOnlyThatCallbackAndIsLoggedWithItsPlace) {
+    GameObject& go = Create("Archer");
+    auto& t = go.AddComponent<Throwing>();
+    Add(Create("after"), "N").recordUpdates = true;
+    StepFrames(2);
+    EXPECT_EQ(t.updates, 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "N.Update"), 2);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Archer"));
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Throwing"));
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Update: bow string snapped"));
+}
+
+TEST_F(Lifecycle, ComponentLookupsSelfThenParentsAndSelfThenDepthFirst) {
+    GameObject& root = Create("root");
+    GameObject& a = Create("a", &root.transform());
+    GameObject& a1 = Create("a1", &a.transform());
+    GameObject& b = Create("b", &root.transform());
+    auto& inA1 = Add(a1, "a1");
+    auto& inB = Add(b, "b");
+    auto& inRoot = Add(root, "root");
+    EXPECT_EQ(a1.GetComponentInParent<JournalingBehaviour>(), &inA1);
+    EXPECT_EQ(a.GetComponentInParent<JournalingBehaviour>(), &inRoot);
+    EXPECT_EQ(a.GetComponentInChildren<JournalingBehaviour>(), &inA1);
+    std::vector<JournalingBehaviour*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<JournalingBehaviour*>{&inRoot, &inA1, &inB}));
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<JournalingBehaviour>(), &inRoot);
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all.size(), 2u);
+    root.GetComponentsInChildren(all, true);
+    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(FindObjectOfType<JournalingBehaviour>(), &inRoot);  // objects in creation order
+}
+
+TEST_F(Lifecycle, ApplicationEventsReachActiveBehaviours) {
+    struct Listener : MonoBehaviour {
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    auto& l = Create().AddComponent<Listener>();
+    GameObject& off = Create();
+    off.SetActive(false);
+    auto& silent = off.AddComponent<Listener>();
+    world().SendApplicationPause(true);
+    world().SendApplicationFocus(false);
+    world().SendApplicationQuit();
+    EXPECT_EQ(l.seen, (std::vector<std::string>{"pause", "blur", "quit"}));
+    EXPECT_TRUE(silent.seen.empty());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "support/CallbackJournal.h"
+#include "support/WorldFixture.h"
+#include "engine/core/SceneManager.h"
+
+using namespace engine;
+using engine::testing::Journal;
+using engine::testing::JournalingBehaviour;
+
+namespace {
+
+// Finds its partner in Awake: every object of the scene exists by then.
+class Seeker : public JournalingBehaviour {
+public:
+    using JournalingBehaviour::JournalingBehaviour;
+    bool foundPartner = false;
+    void Awake() override {
+        JournalingBehaviour::Awake();
+        std::vector<JournalingBehaviour*> all;
+        FindObjectsOfType(all);
+        foundPartner = all.size() >= 2;
+    }
+};
+
+class Scenes : public engine::testing::WorldFixture {
+protected:
+    Journal journal;
+    void SetUp() override {
+        SceneManager::Register("Start", 0, [this] {
+            GameObject::Create("menu").AddComponent<JournalingBehaviour>(journal, "menu").recordUpdates = false;
+        });
+        SceneManager::Register("Game", 1, [this] {
+            GameObject::Create("a").AddComponent<Seeker>(journal, "a").recordUpdates = false;
+            GameObject::Create("b").AddComponent<JournalingBehaviour>(journal, "b").recordUpdates = false;
+        });
+    }
+};
+
+TEST_F(Scenes, LoadReplacesTheSceneAtFrameEndAndRunsEveryAwakeBeforeAnyStart) {
+    SceneManager::LoadScene(0);
+    StepFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");
+    StepFrames(1);
+    journal.clear();
+
+    GameObject& keeper = Create("keeper");
+    DontDestroyOnLoad(keeper);
+    keeper.AddComponent<JournalingBehaviour>(journal, "keep").recordUpdates = false;
+    StepFrames(1);
+    journal.clear();
+    auto op = SceneManager::LoadScene("Game");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");  // takes effect at frame end
+    StepFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Game");
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, 1);
+    EXPECT_EQ(journal, (Journal{"menu.OnDisable", "menu.OnDestroy", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"menu.OnDisable", "menu.OnDestroy", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                "a.Start", "b.Start"}));
+    EXPECT_TRUE(GameObject::Find("a")->GetComponent<Seeker>()->foundPartner);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_EQ(GameObject::Find("menu"), nullptr);
+    EXPECT_EQ(keeper.scene().name, "DontDestroyOnLoad");
+}
+
+TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    SceneManager::SetBackgroundLoadFrames(3);
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_NE(op, nullptr);
+    op->SetAllowSceneActivation(false);
+    float last = op->progress();
+    for (int i = 0; i < 3; ++i) {
+        StepFrames(1);
+        EXPECT_GT(op->progress(), last);
+        EXPECT_LT(op->progress(), 0.9f);
+        last = op->progress();
+    }
+    StepFrames(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    bool completed = false;
+    op->completed = [&](AsyncOperation&) { completed = true; };
+    op->SetAllowSceneActivation(true);
+    StepFrames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_NE(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(Scenes, UnknownSceneIsNullAndLogged) {
+    EXPECT_EQ(SceneManager::LoadScene("Nowhere"), nullptr);
+    EXPECT_EQ(SceneManager::LoadSceneAsync(42), nullptr);
+    EXPECT_EQ(errorCount(), 2);
+}
+
+TEST_F(Scenes, ReloadingTheActiveSceneRebuildsItAndStaticHandlesReadAbsent) {
+    SceneManager::LoadScene("Game");
+    StepFrames(1);
+    Ref<GameObject> a(GameObject::Find("a"));
+    ASSERT_TRUE(a);
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    StepFrames(1);
+    EXPECT_FALSE(a);
+    EXPECT_NE(GameObject::Find("a"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+class Clocks : public engine::testing::WorldFixture {};
+
+class StepCounter : public MonoBehaviour {
+public:
+    int fixedSteps = 0;
+    float fixedDelta = 0;
+    bool sawFixedFlag = false;
+    bool updateSawFixedFlag = false;
+    void FixedUpdate() override {
+        ++fixedSteps;
+        fixedDelta = Time::deltaTime();
+        sawFixedFlag = Time::inFixedTimeStep();
+    }
+    void Update() override { updateSawFixedFlag = updateSawFixedFlag || Time::inFixedTimeStep(); }
+};
+
+TEST_F(Clocks, HeadlessFramesAreExactSixtyFourthsOfASecond) {
+    EXPECT_EQ(Time::frameCount(), 0);
+    StepFrames(64);
+    EXPECT_EQ(Time::frameCount(), 64);
+    EXPECT_EQ(Time::deltaTime(), 1.0f / 64.0f);
+    EXPECT_EQ(Time::time(), 1.0f);
+    EXPECT_EQ(Time::unscaledTime(), 1.0f);
+    EXPECT_EQ(Time::realtimeSinceStartup(), 1.0f);
+    EXPECT_EQ(Time::fixedDeltaTime(), 1.0f / 64.0f);
+}
+
+struct ScaleCase {
+    float timeScale;
+    int frames;
+    int expectedFixedSteps;
+    float expectedTime;
+};
+
+class TimeScaleTable : public Clocks, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(TimeScaleTable, ScalesDeltaTimeAndThePhysicsStepRate) {
+    const ScaleCase& c = GetParam();
+    auto& counter = Create().AddComponent<StepCounter>();
+    Time::SetTimeScale(c.timeScale);
+    StepFrames(c.frames);
+    EXPECT_EQ(counter.fixedSteps, c.expectedFixedSteps);
+    EXPECT_FLOAT_EQ(Time::time(), c.expectedTime);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), c.timeScale / 64.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledTime(), c.frames / 64.0f);
+    if (c.expectedFixedSteps > 0) {
+        EXPECT_EQ(counter.fixedDelta, 1.0f / 64.0f);  // the fixed step itself stays
+        EXPECT_TRUE(counter.sawFixedFlag);
+    }
+    EXPECT_FALSE(counter.updateSawFixedFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTable,
+                         ::testing::Values(ScaleCase{1.0f, 64, 64, 1.0f}, ScaleCase{0.5f, 64, 32, 0.5f},
+                                           ScaleCase{0.1f, 100, 10, 0.15625f}, ScaleCase{2.0f, 32, 64, 1.0f},
+                                           ScaleCase{0.0f, 10, 0, 0.0f}));
+
+TEST_F(Clocks, SettersAreCheckedAndStepSecondsRunsGameTime) {
+    Time::SetFixedDeltaTime(1.0f / 32.0f);
+    auto& counter = Create().AddComponent<StepCounter>();
+    StepSeconds(1.0);
+    EXPECT_EQ(Time::frameCount(), 64);
+    EXPECT_EQ(counter.fixedSteps, 32);
+    Time::SetTimeScale(-1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(errorCount(), 1);
+    world().clock().SetFrameTime(1.0 / 30.0);
+    StepSeconds(1.0);
+    EXPECT_EQ(Time::frameCount(), 64 + 30);
+}
+
+TEST(ClockWithoutWorld, ReadsZero) {
+    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::frameCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "support/WorldFixture.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/time/DelayedCallQueue.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+
+namespace {
+
+class Door : public MonoBehaviour {
+public:
+    std::vector<std::int64_t> openedAtFrame;
+    int closes = 0;
+    Door() {
+        RegisterMethod("Open", &Door::Open);
+        RegisterMethod("Close", &Door::Close);
+    }
+    void Open() { openedAtFrame.push_back(Time::frameCount()); }
+    void Close() { ++closes; }
+};
+
+class DelayedCalls : public engine::testing::WorldFixture {
+protected:
+    Door& door = Create("door").AddComponent<Door>();
+};
+
+TEST_F(DelayedCalls, FiresAfterTheDelayInGameTimeWithDuplicates) {
+    door.Invoke("Open", 0.5f);
+    door.Invoke("Open", 0.5f);
+    EXPECT_TRUE(door.IsInvoking("Open"));
+    StepFrames(31);
+    EXPECT_TRUE(door.openedAtFrame.empty());
+    StepFrames(1);
+    EXPECT_EQ(door.openedAtFrame, (std::vector<std::int64_t>{32, 32}));
+    EXPECT_FALSE(door.IsInvoking());
+}
+
+TEST_F(DelayedCalls, FiresOnAnInactiveObjectAndADisabledBehaviour) {
+    door.Invoke("Close", 0.1f);
+    door.SetEnabled(false);
+    door.gameObject().SetActive(false);
+    StepSeconds(0.2);
+    EXPECT_EQ(door.closes, 1);
+}
+
+TEST_F(DelayedCalls, DroppedWhenTheObjectIsDestroyed) {
+    door.Invoke("Close", 0.1f);
+    Destroy(&door.gameObject());
+    StepSeconds(0.5);
+    EXPECT_EQ(world().delayedCalls().size(), 0u);
+}
+
+TEST_F(DelayedCalls, TimeScaleStretchesTheDelay) {
+    Time::SetTimeScale(0.1f);
+    door.Invoke("Open", 0.25f);  // 2.5 s of real time: 160 frames
+    StepFrames(159);
+    EXPECT_TRUE(door.openedAtFrame.empty());
+    StepFrames(2);
+    ASSERT_EQ(door.openedAtFrame.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(door.openedAtFrame[0]), 160.0, 1.0);
+}
+
+TEST_F(DelayedCalls, CancelByNameOrAllAndUnknownNamesAreLogged) {
+    door.Invoke("Open", 0.1f);
+    door.Invoke("Close", 0.1f);
+    door.CancelInvoke("Open");
+    EXPECT_FALSE(door.IsInvoking("Open"));
+    EXPECT_TRUE(door.IsInvoking("Close"));
+    StepSeconds(0.2);
+    EXPECT_TRUE(door.openedAtFrame.empty());
+    EXPECT_EQ(door.closes, 1);
+    door.Invoke("Open", 0.1f);
+    door.CancelInvoke();
+    StepSeconds(0.2);
+    EXPECT_TRUE(door.openedAtFrame.empty());
+    door.Invoke("Slam", 0.1f);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Slam"));
+}
+
+TEST_F(DelayedCalls, RepeatingKeepsFiringUntilCancelled) {
+    door.InvokeRepeating("Close", 0.25f, 0.25f);
+    StepSeconds(1.0);
+    EXPECT_EQ(door.closes, 4);
+    door.CancelInvoke("Close");
+    StepSeconds(1.0);
+    EXPECT_EQ(door.closes, 4);
+}
+
+TEST_F(DelayedCalls, SendMessageCallsEveryRegisteredMethodOfThatName) {
+    Door& second = door.gameObject().AddComponent<Door>();
+    EXPECT_TRUE(door.gameObject().SendMessage("Close"));
+    EXPECT_EQ(door.closes, 1);
+    EXPECT_EQ(second.closes, 1);
+    const MethodId close("Close");
+    EXPECT_TRUE(door.gameObject().SendMessage(close));
+    EXPECT_EQ(second.closes, 2);
+    EXPECT_FALSE(door.gameObject().SendMessage("Shatter"));
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Shatter"));
+}
+
+}  // namespace
