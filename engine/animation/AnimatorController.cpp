@@ -10,6 +10,10 @@ void AnimatorController::Finish() {
         parameterIndex_.push_back({parameters[static_cast<std::size_t>(i)].nameHash, i});
     std::sort(parameterIndex_.begin(), parameterIndex_.end(),
               [](const HashIndex& a, const HashIndex& b) { return a.hash < b.hash; });
+    eventCount_ = 0;
+    for (auto& layer : layers)
+        for (auto& state : layer.states)
+            for (auto& event : state.clip.events) event.index = eventCount_++;
 }
 
 int AnimatorController::FindParameter(int nameHash) const {

@@ -31,6 +31,7 @@ struct AnimationEvent {
     std::string stringParameter;
     float floatParameter = 0.0f;
     int intParameter = 0;
+    int index = 0;  // number among all events of the controller
 };
 
 struct AnimationClip {
@@ -93,8 +94,9 @@ public:
     int FindState(int layer, int nameHash) const;
     // Total count of behaviours over all states (for flat per-animator storage).
     int behaviourCount() const;
+    int eventCount() const { return eventCount_; }
 
-    // Builds the lookup table; called once by the loader.
+    // Builds the lookup table and numbers the events; called by the loader.
     void Finish();
 
 private:
@@ -103,6 +105,7 @@ private:
         int index;
     };
     std::vector<HashIndex> parameterIndex_;  // sorted by hash
+    int eventCount_ = 0;
 };
 
 using AnimatorControllerAsset = std::shared_ptr<const AnimatorController>;

@@ -357,6 +357,7 @@ std::shared_ptr<AnimatorController> Read(const Json& root) {
     if (layers.empty()) Fail("layers", "a controller needs at least one layer");
     for (std::size_t i = 0; i < layers.size(); ++i)
         controller->layers.push_back(ReadLayer(layers[i], At("layers", i), i == 0, *controller));
+    controller->Finish();
     return controller;
 }
 

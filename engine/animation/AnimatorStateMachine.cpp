@@ -82,10 +82,10 @@ void AnimatorStateMachine::RequestState(int layer, int state, float normalizedTi
     l.requestSeconds = std::isfinite(transitionSeconds) && transitionSeconds > 0.0f ? transitionSeconds : 0.0f;
 }
 
-bool AnimatorStateMachine::Notify(void (AnimatorStateListener::*what)(int, int), AnimatorStateListener& listener,
-                                  int layer, int state) {
+bool AnimatorStateMachine::Notify(void (AnimatorStateListener::*what)(int, int, const AnimatorStateInfo&),
+                                  AnimatorStateListener& listener, int layer, int state, double time) {
     const unsigned generation = generation_;
-    (listener.*what)(layer, state);
+    (listener.*what)(layer, state, InfoOf(layer, state, time));
     return generation == generation_;
 }
 
@@ -120,7 +120,7 @@ bool AnimatorStateMachine::ApplyRequest(int index, Layer& layer, AnimatorStateLi
         // progress is dropped, the current state becomes the source.
         if (layer.transitioning) {
             layer.transitioning = false;
-            if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.next)) return false;
+            if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.next, layer.nextTime)) return false;
         }
         layer.transitioning = true;
         layer.next = target;
@@ -129,18 +129,18 @@ bool AnimatorStateMachine::ApplyRequest(int index, Layer& layer, AnimatorStateLi
         layer.nextFresh = true;
         layer.elapsed = 0.0;
         layer.duration = seconds;
-        return Notify(&AnimatorStateListener::StateEntered, listener, index, target);
+        return Notify(&AnimatorStateListener::StateEntered, listener, index, target, targetTime);
     }
     if (layer.transitioning) {
         layer.transitioning = false;
-        if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.next)) return false;
+        if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.next, layer.nextTime)) return false;
     }
-    if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.state)) return false;
+    if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.state, layer.time)) return false;
     layer.state = target;
     layer.time = targetTime;
     layer.includeStart = true;
     layer.stateFresh = true;
-    return Notify(&AnimatorStateListener::StateEntered, listener, index, target);
+    return Notify(&AnimatorStateListener::StateEntered, listener, index, target, targetTime);
 }
 
 const AnimatorStateTransition* AnimatorStateMachine::FindTransition(int index, const Layer& layer, double n0,
@@ -177,12 +177,12 @@ bool AnimatorStateMachine::StartTransition(int index, Layer& layer, const Animat
     const double duration =
         t.hasFixedDuration ? t.duration : static_cast<double>(t.duration) * source.clip.length;
     if (duration <= 0.0) {
-        if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.state)) return false;
+        if (!Notify(&AnimatorStateListener::StateExited, listener, index, layer.state, layer.time)) return false;
         layer.state = t.destinationState;
         layer.time = startTime;
         layer.includeStart = true;
         layer.stateFresh = true;
-        return Notify(&AnimatorStateListener::StateEntered, listener, index, layer.state);
+        return Notify(&AnimatorStateListener::StateEntered, listener, index, layer.state, layer.time);
     }
     layer.transitioning = true;
     layer.next = t.destinationState;
@@ -191,7 +191,7 @@ bool AnimatorStateMachine::StartTransition(int index, Layer& layer, const Animat
     layer.nextFresh = true;
     layer.elapsed = 0.0;
     layer.duration = duration;
-    return Notify(&AnimatorStateListener::StateEntered, listener, index, layer.next);
+    return Notify(&AnimatorStateListener::StateEntered, listener, index, layer.next, layer.nextTime);
 }
 
 bool AnimatorStateMachine::UpdateLayer(int index, float dt, AnimatorStateListener& listener) {
@@ -206,7 +206,7 @@ bool AnimatorStateMachine::UpdateLayer(int index, float dt, AnimatorStateListene
             layer.requestState = -1;
         }
         layer.stateFresh = true;
-        if (!Notify(&AnimatorStateListener::StateEntered, listener, index, layer.state)) return false;
+        if (!Notify(&AnimatorStateListener::StateEntered, listener, index, layer.state, layer.time)) return false;
     }
     if (layer.requestState >= 0 && !ApplyRequest(index, layer, listener)) return false;
 
@@ -247,13 +247,14 @@ bool AnimatorStateMachine::UpdateLayer(int index, float dt, AnimatorStateListene
         // 3. A finished transition leaves its source.
         if (layer.elapsed >= layer.duration) {
             const int source = layer.state;
+            const double sourceTime = layer.time;
             layer.transitioning = false;
             layer.state = layer.next;
             layer.time = layer.nextTime;
             layer.stateFresh = layer.nextFresh;
             n0 = nt0 / next.clip.length;
             n1 = layer.nextTime / next.clip.length;
-            if (!Notify(&AnimatorStateListener::StateExited, listener, index, source)) return false;
+            if (!Notify(&AnimatorStateListener::StateExited, listener, index, source, sourceTime)) return false;
         }
     }
 
@@ -264,9 +265,9 @@ bool AnimatorStateMachine::UpdateLayer(int index, float dt, AnimatorStateListene
     }
 
     // 5. Updates for states that were already playing.
-    if (!layer.stateFresh && !Notify(&AnimatorStateListener::StateUpdated, listener, index, layer.state)) return false;
+    if (!layer.stateFresh && !Notify(&AnimatorStateListener::StateUpdated, listener, index, layer.state, layer.time)) return false;
     if (layer.transitioning && !layer.nextFresh &&
-        !Notify(&AnimatorStateListener::StateUpdated, listener, index, layer.next))
+        !Notify(&AnimatorStateListener::StateUpdated, listener, index, layer.next, layer.nextTime))
         return false;
     layer.stateFresh = false;
     layer.nextFresh = false;

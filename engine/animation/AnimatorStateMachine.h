@@ -32,9 +32,9 @@ namespace engine {
 
 class AnimatorStateListener {
 public:
-    virtual void StateEntered(int layer, int state) = 0;
-    virtual void StateUpdated(int layer, int state) = 0;
-    virtual void StateExited(int layer, int state) = 0;
+    virtual void StateEntered(int layer, int state, const AnimatorStateInfo& info) = 0;
+    virtual void StateUpdated(int layer, int state, const AnimatorStateInfo& info) = 0;
+    virtual void StateExited(int layer, int state, const AnimatorStateInfo& info) = 0;
     virtual void ClipEventReached(int layer, int state, const AnimationEvent& event) = 0;
 
 protected:
@@ -100,7 +100,8 @@ private:
     bool UpdateLayer(int index, float dt, AnimatorStateListener& listener);
     bool ApplyRequest(int index, Layer& layer, AnimatorStateListener& listener);
     bool FireEvents(int index, int state, double t0, double t1, bool includeStart, AnimatorStateListener& listener);
-    bool Notify(void (AnimatorStateListener::*what)(int, int), AnimatorStateListener& listener, int layer, int state);
+    bool Notify(void (AnimatorStateListener::*what)(int, int, const AnimatorStateInfo&), AnimatorStateListener& listener,
+                int layer, int state, double time);
     const AnimatorStateTransition* FindTransition(int index, const Layer& layer, double n0, double n1) const;
     bool StartTransition(int index, Layer& layer, const AnimatorStateTransition& t, AnimatorStateListener& listener);
     const AnimatorState& StateOf(int layer, int state) const;

@@ -58,12 +58,20 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
-    virtual void OnAnimatorMove() {}
+    // Root-motion hook, called by the object's Animator after each animation
+    // update. Overriding it takes root motion over: the Animator moves nothing.
+    virtual void OnAnimatorMove() { animatorMoveDefault_ = true; }
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 
     bool started() const { return started_; }
+    // For the Animator: runs OnAnimatorMove; false when it is not overridden.
+    bool SendAnimatorMove() {
+        animatorMoveDefault_ = false;
+        OnAnimatorMove();
+        return !animatorMoveDefault_;
+    }
 
 private:
     friend class World;
@@ -82,6 +90,7 @@ private:
     int routineCount_ = 0;          // live routines hosted here
     bool started_ = false;
     bool startQueued_ = false;
+    bool animatorMoveDefault_ = false;
 };
 
 template <class T>

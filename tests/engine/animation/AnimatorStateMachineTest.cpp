@@ -22,9 +22,9 @@ struct Recorder final : AnimatorStateListener {
     std::string Name(int layer, int state) const {
         return controller->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].name;
     }
-    void StateEntered(int layer, int state) override { log.push_back(Tag("enter", layer, state)); }
-    void StateUpdated(int layer, int state) override { updates.push_back(Tag("update", layer, state)); }
-    void StateExited(int layer, int state) override { log.push_back(Tag("exit", layer, state)); }
+    void StateEntered(int layer, int state, const AnimatorStateInfo&) override { log.push_back(Tag("enter", layer, state)); }
+    void StateUpdated(int layer, int state, const AnimatorStateInfo&) override { updates.push_back(Tag("update", layer, state)); }
+    void StateExited(int layer, int state, const AnimatorStateInfo&) override { log.push_back(Tag("exit", layer, state)); }
     void ClipEventReached(int, int, const AnimationEvent& e) override {
         log.push_back(std::to_string(frame) + " " + e.functionName);
     }

@@ -1,0 +1,247 @@
+#include "engine/animation/Animator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/StateMachineBehaviourRegistry.h"
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+Animator::Animator(AnimatorControllerAsset controller)
+    : system_(&gameObject().world().Service<AnimationSystem>()) {
+    system_->Add(*this);
+    SetRuntimeAnimatorController(std::move(controller));
+}
+
+Animator::~Animator() { system_->Remove(*this); }
+
+void Animator::SetRuntimeAnimatorController(AnimatorControllerAsset controller) {
+    controller_ = std::move(controller);
+    machine_.Bind(controller_);
+    BuildBehaviours();
+    eventWarned_.assign(controller_ != nullptr ? static_cast<std::size_t>(controller_->eventCount()) : 0, 0);
+    deltaPosition_ = Vector3::zero();
+    deltaRotation_ = Quaternion::identity();
+    velocity_ = Vector3::zero();
+}
+
+void Animator::BuildBehaviours() {
+    behaviours_.clear();
+    behaviourStart_.clear();
+    layerStateStart_.clear();
+    if (controller_ == nullptr) return;
+    for (const AnimatorControllerLayer& layer : controller_->layers) {
+        layerStateStart_.push_back(static_cast<int>(behaviourStart_.size()));
+        for (const AnimatorState& state : layer.states) {
+            behaviourStart_.push_back(static_cast<int>(behaviours_.size()));
+            for (const std::string& type : state.behaviours) {
+                std::unique_ptr<StateMachineBehaviour> b = StateMachineBehaviourRegistry::Create(type);
+                if (b == nullptr)
+                    Debug::LogError(controller_->name + ": state \"" + layer.name + "." + state.name +
+                                    "\": no state behaviour type \"" + type + "\" is registered; it is left out");
+                behaviours_.push_back(std::move(b));
+            }
+        }
+    }
+    behaviourStart_.push_back(static_cast<int>(behaviours_.size()));
+}
+
+void Animator::Rebind() {
+    machine_.Rebind();
+    deltaPosition_ = Vector3::zero();
+    deltaRotation_ = Quaternion::identity();
+    velocity_ = Vector3::zero();
+}
+
+void Animator::SetSpeed(float speed) { speed_ = std::isfinite(speed) && speed > 0.0f ? speed : 0.0f; }
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    if (controller_ == nullptr) return -1;
+    for (std::size_t i = 0; i < controller_->layers.size(); ++i)
+        if (controller_->layers[i].name == layerName) return static_cast<int>(i);
+    return -1;
+}
+
+// --- parameters ---------------------------------------------------------------
+
+int Animator::ParameterIndex(int hash, AnimatorControllerParameterType wanted, const char* what) const {
+    const AnimatorParameters& p = machine_.parameters();
+    const int index = p.IndexOf(hash);
+    if (index < 0) {
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': " + what + ": no parameter with hash " +
+                          std::to_string(hash));
+        return -1;
+    }
+    const AnimatorControllerParameterType type = p.type(index);
+    const bool flagLike = wanted == AnimatorControllerParameterType::Bool &&
+                          type == AnimatorControllerParameterType::Trigger;
+    if (type != wanted && !flagLike) {
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': " + what + ": parameter \"" +
+                          controller_->parameters[static_cast<std::size_t>(index)].name + "\" is of another type");
+        return -1;
+    }
+    return index;
+}
+
+void Animator::SetFloat(int hash, float value) {
+    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Float, "SetFloat"); i >= 0)
+        machine_.parameters().SetFloat(i, value);
+}
+void Animator::SetInteger(int hash, int value) {
+    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Int, "SetInteger"); i >= 0)
+        machine_.parameters().SetInt(i, value);
+}
+void Animator::SetBool(int hash, bool value) {
+    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Bool, "SetBool"); i >= 0)
+        machine_.parameters().SetBool(i, value);
+}
+void Animator::SetTrigger(int hash) {
+    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Trigger, "SetTrigger"); i >= 0)
+        machine_.parameters().SetBool(i, true);
+}
+void Animator::ResetTrigger(int hash) {
+    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Trigger, "ResetTrigger"); i >= 0)
+        machine_.parameters().SetBool(i, false);
+}
+float Animator::GetFloat(int hash) const {
+    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Float, "GetFloat");
+    return i >= 0 ? machine_.parameters().GetFloat(i) : 0.0f;
+}
+int Animator::GetInteger(int hash) const {
+    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Int, "GetInteger");
+    return i >= 0 ? machine_.parameters().GetInt(i) : 0;
+}
+bool Animator::GetBool(int hash) const {
+    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Bool, "GetBool");
+    return i >= 0 && machine_.parameters().GetBool(i);
+}
+
+// --- playing states -------------------------------------------------------------
+
+void Animator::RequestState(int stateHash, int layer, float normalizedTime, float duration, bool normalizedDuration) {
+    if (controller_ == nullptr) return;
+    int state = -1;
+    if (layer < 0) {
+        for (int l = 0; l < layerCount() && state < 0; ++l)
+            if ((state = controller_->FindState(l, stateHash)) >= 0) layer = l;
+    } else {
+        state = controller_->FindState(layer, stateHash);
+    }
+    if (state < 0) {
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': no state with hash " + std::to_string(stateHash) +
+                          (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
+        return;
+    }
+    float seconds = duration;
+    if (normalizedDuration)
+        seconds = duration * controller_->layers[static_cast<std::size_t>(layer)]
+                                 .states[static_cast<std::size_t>(state)].clip.length;
+    machine_.RequestState(layer, state, normalizedTime, seconds);
+}
+
+void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    RequestState(stateHash, layer, normalizedTime, 0.0f, false);
+}
+void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int layer, float normalizedTimeOffset) {
+    RequestState(stateHash, layer, normalizedTimeOffset, normalizedTransitionDuration, true);
+}
+void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, float normalizedTimeOffset) {
+    RequestState(stateHash, layer, normalizedTimeOffset, seconds, false);
+}
+
+// --- the update ------------------------------------------------------------------
+
+void Animator::AnimationUpdate(float dt) {
+    if (controller_ == nullptr) return;
+    const Ref<Animator> self(this);
+    machine_.Update(dt * speed_, *this);
+    if (self) ApplyRootMotion(dt);
+}
+
+void Animator::ApplyRootMotion(float dt) {
+    const AnimatorRootMotion& m = machine_.rootMotion();
+    Transform& t = transform();
+    const Quaternion rotation = t.rotation();
+    deltaPosition_ = rotation * Vector3(m.delta[0], m.delta[1], m.delta[2]);
+    deltaRotation_ = m.yawDegrees != 0.0f ? Quaternion::AngleAxis(m.yawDegrees, rotation * Vector3::up())
+                                          : Quaternion::identity();
+    rootPosition_ = t.position() + deltaPosition_;
+    rootRotation_ = deltaRotation_ * rotation;
+    velocity_ = dt > 0.0f ? deltaPosition_ / dt : Vector3::zero();
+
+    // A behaviour's OnAnimatorMove takes the place of applying root motion.
+    bool handled = false;
+    GameObject& go = gameObject();
+    for (int i = 0; i < go.componentCount(); ++i) {
+        auto* b = dynamic_cast<MonoBehaviour*>(&go.GetComponentAt(i));
+        if (b == nullptr || !b->enabled() || b->destroyPending()) continue;
+        // An override that throws still took root motion over.
+        bool overridden = true;
+        InvokeGuarded(b, "OnAnimatorMove", [&] { overridden = b->SendAnimatorMove(); });
+        if (overridden) handled = true;
+    }
+    if (!handled && applyRootMotion_) t.SetPositionAndRotation(rootPosition_, rootRotation_);
+}
+
+void Animator::CallBehaviours(Callback which, int layer, int state, const AnimatorStateInfo& info) {
+    const std::size_t slot = static_cast<std::size_t>(layerStateStart_[static_cast<std::size_t>(layer)] + state);
+    const int end = behaviourStart_[slot + 1];
+    const Ref<Animator> self(this);
+    for (int i = behaviourStart_[slot]; i < end && self; ++i) {
+        StateMachineBehaviour* b = behaviours_[static_cast<std::size_t>(i)].get();
+        if (b == nullptr) continue;
+        switch (which) {
+            case Callback::Enter:
+                InvokeGuarded(this, "OnStateEnter", [&] { b->OnStateEnter(*this, info, layer); });
+                break;
+            case Callback::Update:
+                InvokeGuarded(this, "OnStateUpdate", [&] { b->OnStateUpdate(*this, info, layer); });
+                break;
+            case Callback::Exit:
+                InvokeGuarded(this, "OnStateExit", [&] { b->OnStateExit(*this, info, layer); });
+                break;
+        }
+        // A behaviour that bound another controller ended this list.
+        if (static_cast<std::size_t>(end) > behaviours_.size() || behaviourStart_.size() <= slot + 1) return;
+    }
+}
+
+void Animator::StateEntered(int layer, int state, const AnimatorStateInfo& info) {
+    CallBehaviours(Callback::Enter, layer, state, info);
+}
+void Animator::StateUpdated(int layer, int state, const AnimatorStateInfo& info) {
+    CallBehaviours(Callback::Update, layer, state, info);
+}
+void Animator::StateExited(int layer, int state, const AnimatorStateInfo& info) {
+    CallBehaviours(Callback::Exit, layer, state, info);
+}
+
+void Animator::ClipEventReached(int layer, int state, const AnimationEvent& event) {
+    MethodId id;
+    id.hash = event.functionHash;
+    const AnimationEvent* previous = currentEvent_;
+    currentEvent_ = &event;
+    const Ref<Animator> self(this);
+    const AnimatorController* controller = controller_.get();
+    const bool received = gameObject().SendMessage(id, SendMessageOptions::DontRequireReceiver);
+    if (!self) return;
+    currentEvent_ = previous;
+    if (controller_.get() != controller) return;  // the receiver bound another controller
+    const std::size_t index = static_cast<std::size_t>(event.index);
+    if (!received && index < eventWarned_.size() && eventWarned_[index] == 0) {
+        eventWarned_[index] = 1;
+        const AnimatorState& s =
+            controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': clip event \"" + event.functionName +
+                          "\" of state \"" + s.name + "\" has no receiver");
+    }
+}
+
+}  // namespace engine
