@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes for stored state.
+// Nothing here throws: every failure comes back as a result with an error text.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/FileResult.h"
+
+namespace engine {
+
+class Files {
+public:
+    // Reading refuses files larger than this, so a damaged or hostile file cannot
+    // exhaust memory.
+    static constexpr std::size_t kDefaultMaxReadBytes = 16u * 1024u * 1024u;
+
+    // Writes the whole text so that the file holds either its old content or the new one,
+    // never a mix, even if the process dies or the power fails midway: a temp file in the
+    // same folder is written and flushed to disk, renamed over the target, and the folder
+    // itself is flushed so the rename survives.
+    static FileResult WriteAllTextAtomic(const std::string& path, std::string_view text);
+    static FileReadResult ReadAllText(const std::string& path,
+                                      std::size_t maxBytes = kDefaultMaxReadBytes);
+    // True for an existing regular file.
+    static bool Exists(const std::string& path);
+    // Removing a file that is not there succeeds.
+    static FileResult Delete(const std::string& path);
+    // Renames a damaged file to "<name>.corrupt-<n>" with the first free n (from 1), so
+    // that what it held is never silently overwritten. Returns the new path in `movedTo`.
+    static FileResult KeepAside(const std::string& path, std::string* movedTo = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// One JSON document in one file: load with a fallback to defaults, save atomically.
+//
+// Load: no file -> defaults (status Missing). A file that cannot be parsed or does not fit
+// the record -> an error naming the file, the file renamed to "<name>.corrupt-<n>" so the
+// next save cannot overwrite it, defaults (status Corrupt). The document null -> defaults.
+#include <string>
+
+#include "engine/storage/FileResult.h"
+#include "engine/storage/JsonUtility.h"
+
+namespace engine {
+
+enum class JsonLoadStatus { Loaded, Missing, Corrupt, Unreadable };
+
+struct JsonFileLoad {
+    JsonLoadStatus status = JsonLoadStatus::Missing;
+    std::string text;   // the file's text when it could be read
+    std::string error;  // what was wrong, when not Loaded or Missing
+    std::string keptAsidePath;
+};
+
+class JsonFileStore {
+public:
+    explicit JsonFileStore(std::string path, JsonLimits limits = {});
+
+    const std::string& path() const { return path_; }
+
+    // Reads and parses the file. On a parse failure the file is kept aside and logged.
+    JsonFileLoad LoadDocument(Json& out) const;
+    FileResult SaveDocument(const Json& document, JsonStyle style = JsonStyle::Indented) const;
+
+    template <class T>
+    T Load(JsonFileLoad* info = nullptr) const {
+        JsonFileLoad local;
+        JsonFileLoad& load = info != nullptr ? *info : local;
+        Json document;
+        load = LoadDocument(document);
+        T out{};
+        if (load.status != JsonLoadStatus::Loaded) return out;
+        JsonResult result = JsonUtility::FromDocument(document, out);
+        if (!result) {
+            MarkCorrupt(load, result.error);
+            return T{};
+        }
+        return out;
+    }
+
+    template <class T>
+    FileResult Save(const T& record, JsonStyle style = JsonStyle::Indented) const {
+        return SaveDocument(JsonUtility::ToDocument(record), style);
+    }
+
+    // Logs the problem, keeps the file aside and sets the load's status to Corrupt.
+    void MarkCorrupt(JsonFileLoad& load, const std::string& problem) const;
+
+private:
+    std::string path_;
+    JsonLimits limits_;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// JSON documents as text: bounded parsing and compact or indented writing. Objects keep
+// their member order (nlohmann::ordered_json). Nothing here throws.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+struct JsonLimits {
+    std::size_t maxBytes = 4u * 1024u * 1024u;
+    // Arrays and objects nested deeper than this are refused before any value is built.
+    int maxDepth = 64;
+};
+
+struct JsonParseResult {
+    bool ok = false;
+    Json value;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+enum class JsonStyle {
+    Compact,   // no whitespace at all
+    Indented,  // one member or element per line, two spaces per level
+};
+
+class JsonText {
+public:
+    // Accepts one JSON value of valid UTF-8 within the limits. A member named twice keeps
+    // the last value, at the place where the name first appeared.
+    static JsonParseResult Parse(std::string_view text, const JsonLimits& limits = {});
+    // Strings are escaped; bytes that are not valid UTF-8 are written as U+FFFD.
+    static std::string Write(const Json& value, JsonStyle style = JsonStyle::Compact);
+};
+
+}  // namespace engine

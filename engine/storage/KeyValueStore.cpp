@@ -1,0 +1,301 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/platform/Log.h"
+#include "engine/storage/Files.h"
+
+namespace engine {
+namespace {
+
+enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+}  // namespace
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+void KeyValueStore::FinalizeStatements() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(remove_);
+    upsert_ = nullptr;
+    remove_ = nullptr;
+}
+
+void KeyValueStore::Close() {
+    FinalizeStatements();
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool KeyValueStore::Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    error = message != nullptr ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return false;
+}
+
+bool KeyValueStore::OpenFile(const std::string& path, std::string& error, bool& corrupt) {
+    corrupt = false;
+    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        corrupt = IsCorruption(rc);
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // FULL with WAL syncs the log at every commit: a write that returned survives a crash
+    // or a power cut. NORMAL would only protect against a crash.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+    if (!Exec(setup, error)) {
+        corrupt = IsCorruption(sqlite3_extended_errcode(db_));
+        Close();
+        return false;
+    }
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* verdict = sqlite3_column_text(check, 0);
+        if (verdict == nullptr || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
+            error = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
+            corrupt = true;
+        }
+    } else {
+        error = sqlite3_errmsg(db_);
+        corrupt = IsCorruption(rc);
+        if (!corrupt) error = "integrity check could not run: " + error;
+        else error = "integrity check: " + error;
+        rc = SQLITE_ERROR;
+    }
+    sqlite3_finalize(check);
+    if (corrupt || rc == SQLITE_ERROR) {
+        Close();
+        return false;
+    }
+    // Keys and values are always bound as parameters, never spliced into SQL text.
+    const char* upsertSql =
+        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+    if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK) {
+        // A database of some other shape under our name.
+        error = std::string("not a key-value store: ") + sqlite3_errmsg(db_);
+        corrupt = true;
+        Close();
+        return false;
+    }
+    if (!LoadAll(error)) {
+        corrupt = IsCorruption(sqlite3_extended_errcode(db_));
+        Close();
+        values_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::LoadAll(std::string& error) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    int rc;
+    int skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(keyText != nullptr ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        int type = sqlite3_column_int(select, 1);
+        int storage = sqlite3_column_type(select, 2);
+        if (type == kInt && storage == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(select, 2);
+            if (v < INT32_MIN || v > INT32_MAX) {
+                ++skipped;
+                continue;
+            }
+            values_[key] = static_cast<std::int32_t>(v);
+        } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            values_[key] = static_cast<float>(sqlite3_column_double(select, 2));
+        } else if (type == kFloat && storage == SQLITE_NULL) {
+            // SQLite stores NaN as NULL.
+            values_[key] = std::numeric_limits<float>::quiet_NaN();
+        } else if (type == kString && storage == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            values_[key] = std::string(text != nullptr ? text : "",
+                                       static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(select);
+    if (skipped > 0)
+        Debug::LogWarning("key-value store " + path_ + ": " + std::to_string(skipped) +
+                          " entries of an unknown form were skipped");
+    return rc == SQLITE_DONE;
+}
+
+bool KeyValueStore::Open(const std::string& path) {
+    Close();
+    values_.clear();
+    path_ = path;
+    std::string error;
+    bool corrupt = false;
+    if (OpenFile(path, error, corrupt)) return true;
+    if (corrupt) {
+        std::string keptAs;
+        FileResult kept = Files::KeepAside(path, &keptAs);
+        if (!kept) {
+            Debug::LogError("key-value store " + path + " is corrupt (" + error +
+                            ") and cannot be moved aside: " + kept.error + "; keeping values in memory only");
+            return false;
+        }
+        // The log belongs to the damaged file: keep it with it, and drop the index.
+        if (Files::Exists(path + "-wal")) Files::KeepAside(path + "-wal");
+        Files::Delete(path + "-shm");
+        Debug::LogError("key-value store " + path + " is corrupt (" + error + "); kept as " + keptAs +
+                        ", starting a fresh store");
+        if (OpenFile(path, error, corrupt)) return true;
+    }
+    Debug::LogError("key-value store " + path + " cannot be opened (" + error + "); keeping values in memory only");
+    return false;
+}
+
+void KeyValueStore::LogWriteError(std::string_view what, std::string_view key) {
+    std::string text = "key-value store ";
+    text.append(path_);
+    text.append(": cannot ");
+    text.append(what);
+    text.append(" \"");
+    text.append(key);
+    text.append("\": ");
+    text.append(db_ != nullptr ? sqlite3_errmsg(db_) : "not open");
+    Debug::LogError(text);
+}
+
+void KeyValueStore::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) it->second = std::move(value);
+    else values_.emplace(std::string(key), std::move(value));
+}
+
+bool KeyValueStore::Write(std::string_view key, const Value& value) {
+    if (db_ == nullptr) {
+        LogWriteError("store", key);
+        return false;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 2, kInt);
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(upsert_, 2, kFloat);
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_int(upsert_, 2, kString);
+        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+        LogWriteError("store", key);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    Put(key, value);
+    return Write(key, value);
+}
+
+bool KeyValueStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+    return Write(key, value);
+}
+
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Value v{std::string(value)};
+    Put(key, v);
+    return Write(key, v);
+}
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<float>(&it->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+const std::string* KeyValueStore::FindString(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    return std::get_if<std::string>(&it->second);
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* v = FindString(key);
+    return v != nullptr ? *v : std::string(defaultValue);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool KeyValueStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    if (db_ == nullptr) {
+        LogWriteError("delete", key);
+        return false;
+    }
+    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(remove_);
+    sqlite3_reset(remove_);
+    sqlite3_clear_bindings(remove_);
+    if (rc != SQLITE_DONE) {
+        LogWriteError("delete", key);
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::DeleteAll() {
+    values_.clear();
+    std::string error;
+    if (db_ == nullptr || !Exec("DELETE FROM prefs", error)) {
+        Debug::LogError("key-value store " + path_ + ": cannot delete all keys: " +
+                        (db_ == nullptr ? std::string("not open") : error));
+        return false;
+    }
+    return true;
+}
+
+void KeyValueStore::Save() {
+    if (db_ == nullptr) return;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+}  // namespace engine

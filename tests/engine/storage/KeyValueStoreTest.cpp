@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TempFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/KeyValueStore.h"
+
+using engine::Files;
+using engine::KeyValueStore;
+using engine::LogCapture;
+using engine::LogLevel;
+
+TEST(KeyValueStore, AbsentKeysAndOtherTypesReadTheDefault) {
+    TempFolder dir;
+    KeyValueStore store(dir.File("prefs.db"));
+    EXPECT_EQ(store.GetInt("missing"), 0);
+    EXPECT_EQ(store.GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store.GetString("missing"), "");
+    EXPECT_EQ(store.GetInt("missing", 7), 7);
+    EXPECT_FALSE(store.HasKey("missing"));
+
+    store.SetInt("level", 3);
+    EXPECT_EQ(store.GetString("level", "none"), "none");
+    EXPECT_EQ(store.GetFloat("level", -1.0f), -1.0f);
+    store.SetString("level", "three");
+    EXPECT_EQ(store.GetInt("level", -1), -1) << "the last write decides the key's type";
+    EXPECT_EQ(store.GetString("level"), "three");
+}
+
+TEST(KeyValueStore, ValuesSurviveReopenExactly) {
+    TempFolder dir;
+    std::string file = dir.File("prefs.db");
+    const std::string awkwardKey = "it's \"quoted\"; DROP TABLE prefs; --";
+    const std::string binaryText("a\0b\xff", 4);
+    {
+        KeyValueStore store(file);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_TRUE(store.SetInt("min", std::numeric_limits<int>::min()));
+        EXPECT_TRUE(store.SetFloat("third", 1.0f / 3.0f));
+        EXPECT_TRUE(store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
+        EXPECT_TRUE(store.SetString(awkwardKey, binaryText));
+        EXPECT_TRUE(store.SetInt("gone", 1));
+        EXPECT_TRUE(store.DeleteKey("gone"));
+    }
+    KeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(store.GetFloat("third"), 1.0f / 3.0f);
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+    EXPECT_EQ(store.GetString(awkwardKey), binaryText);
+    EXPECT_FALSE(store.HasKey("gone"));
+    EXPECT_EQ(store.size(), 4u);
+
+    EXPECT_TRUE(store.DeleteAll());
+    KeyValueStore again(file);
+    EXPECT_EQ(again.size(), 0u);
+}
+
+TEST(KeyValueStore, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
+    TempFolder dir;
+    std::string file = dir.File("prefs.db");
+    std::string garbage = "this was never a database, but someone's data nonetheless";
+    garbage.resize(8192, 'x');
+    ASSERT_TRUE(Files::WriteAllTextAtomic(file, garbage));
+
+    LogCapture log;
+    KeyValueStore store(file);
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db is corrupt"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db.corrupt-1"));
+    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").text, garbage);
+
+    store.SetInt("fresh", 1);
+    store.Close();
+    KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+}
+
+TEST(KeyValueStore, UnusableFileKeepsValuesInMemoryAndLogs) {
+    TempFolder dir;
+    LogCapture log;
+    KeyValueStore store(dir.File("no-such-folder/prefs.db"));
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be opened"));
+    EXPECT_FALSE(store.SetInt("coins", 5));
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot store \"coins\""));
+}
