@@ -236,7 +236,11 @@ void Animator::ClipEventReached(int layer, int state, const AnimationEvent& even
     if (controller_.get() != controller) return;  // the receiver bound another controller
     const std::size_t index = static_cast<std::size_t>(event.index);
     if (!received && index < eventWarned_.size() && eventWarned_[index] == 0) {
-        eventWarned_[index] = 1;
+        // Once per method name: every event calling it is marked.
+        for (const auto& l : controller_->layers)
+            for (const auto& st : l.states)
+                for (const auto& e : st.clip.events)
+                    if (e.functionHash == event.functionHash) eventWarned_[static_cast<std::size_t>(e.index)] = 1;
         const AnimatorState& s =
             controller_->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)];
         Debug::LogWarning("Animator on '" + gameObject().name() + "': clip event \"" + event.functionName +

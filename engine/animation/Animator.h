@@ -9,7 +9,7 @@
 //   continues where it stopped (Rebind starts over).
 // - Clip events call the method of that name registered on the object's
 //   behaviours (MonoBehaviour::RegisterMethod). An event nobody receives is
-//   skipped with one warning per animator and event. While the call runs,
+//   skipped with one warning per animator and method name. While the call runs,
 //   currentEvent() gives the event, for its argument.
 // - Root motion: each frame the playing clips' root velocity x time, blended
 //   over a transition, turned from the object's space into the world, gives

@@ -1,0 +1,346 @@
+// The Animator on a scene object, stepped by the world's frame loop: clip
+// events reach registered methods, state behaviours see enter/update/exit,
+// root motion moves the object or goes to OnAnimatorMove, and disabling,
+// Rebind and layer weights behave as game code expects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/WorldFixture.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorControllerLoader.h"
+#include "engine/animation/StateMachineBehaviourRegistry.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+using engine::testing::WorldFixture;
+
+AnimatorControllerAsset Load(const char* json, const char* file = "enemy.controller.json") {
+    auto result = AnimatorControllerLoader::FromJson(json, file);
+    EXPECT_TRUE(result.ok()) << result.error;
+    return result.controller;
+}
+
+// An enemy body: a looping attack that shoots twice per loop, a one-shot
+// death, and a hit-reaction layer.
+const char* kEnemyBody = R"({
+  "parameters": [
+    {"name": "Attack", "type": "trigger"}, {"name": "Die", "type": "trigger"},
+    {"name": "WeaponInt", "type": "int", "default": 0}, {"name": "isMoving", "type": "bool"},
+    {"name": "Locomotion", "type": "float", "default": 1.0}
+  ],
+  "layers": [
+    {"name": "Base", "defaultState": "Idle", "states": [
+      {"name": "Idle", "clip": {"length": 1.0, "loop": true}, "behaviours": ["Probe"],
+       "transitions": [ {"to": "Shooting", "duration": 0.0625, "conditions": [ {"mode": "If", "parameter": "Attack"} ]},
+                        {"to": "Walk", "conditions": [ {"mode": "If", "parameter": "isMoving"} ]} ]},
+      {"name": "Walk", "clip": {"length": 1.0, "loop": true, "rootVelocity": [0, 0, 2.0]},
+       "transitions": [ {"to": "Idle", "conditions": [ {"mode": "IfNot", "parameter": "isMoving"} ]} ]},
+      {"name": "Shooting", "clip": {"length": 0.5, "loop": true, "events": [
+          {"time": 0.125, "function": "Shoot"}, {"time": 0.375, "function": "Shoot"} ]}, "behaviours": ["Probe"]},
+      {"name": "Dying", "clip": {"length": 0.25, "events": [ {"time": 0.25, "function": "Die"} ]}}
+    ], "anyState": [ {"to": "Dying", "conditions": [ {"mode": "If", "parameter": "Die"} ]} ]},
+    {"name": "Hit", "weight": 0.0, "states": [ {"name": "None", "behaviours": ["Probe"]} ]}
+  ]
+})";
+
+std::vector<std::string>& ProbeLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+struct Probe final : StateMachineBehaviour {
+    void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) override { Note("enter", info, layer); }
+    void OnStateUpdate(Animator&, const AnimatorStateInfo& info, int layer) override { Note("update", info, layer); }
+    void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override { Note("exit", info, layer); }
+    static void Note(const char* what, const AnimatorStateInfo& info, int layer) {
+        const char* name = info.IsName("Idle") ? "Idle" : info.IsName("Shooting") ? "Shooting" : "None";
+        ProbeLog().push_back(std::to_string(Time::frameCount()) + " " + what + " " + name + " layer " +
+                             std::to_string(layer));
+    }
+};
+
+// Receives the body's clip events, like the enemy model does.
+struct Body final : MonoBehaviour {
+    Body() {
+        RegisterMethod("Shoot", &Body::Shoot);
+        RegisterMethod("Die", &Body::Die);
+    }
+    void Shoot() { shots.push_back(Time::frameCount()); }
+    void Die() { deaths.push_back(Time::frameCount()); }
+    std::vector<std::int64_t> shots;
+    std::vector<std::int64_t> deaths;
+};
+
+class AnimatorTest : public WorldFixture {
+protected:
+    AnimatorTest() {
+        StateMachineBehaviourRegistry::Register<Probe>("Probe");
+        ProbeLog().clear();
+    }
+    ~AnimatorTest() override { StateMachineBehaviourRegistry::Unregister("Probe"); }
+
+    GameObject& MakeBody(const char* json = kEnemyBody) {
+        GameObject& go = Create("Body");
+        body = &go.AddComponent<Body>();
+        animator = &go.AddComponent<Animator>(Load(json));
+        return go;
+    }
+    // Frame number the next Step will have.
+    std::int64_t NextFrame() const { return Time::frameCount() + 1; }
+
+    Body* body = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorTest, TriggeredAttackShootsTwicePerLoopAtTheRightFrames) {
+    MakeBody();
+    StepFrames(2);
+    animator->SetTrigger("Attack");
+    const std::int64_t start = NextFrame();  // Shooting is entered in this frame
+    StepFrames(1);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Shooting"));
+    StepFrames(64);  // two loops of 32 frames
+    // Events at 0.125 s and 0.375 s of a 0.5 s loop: 8 and 24 frames in, every 32 frames.
+    const std::vector<std::int64_t> expected = {start + 8, start + 24, start + 40, start + 56};
+    EXPECT_EQ(body->shots, expected);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base.Shooting"));
+    EXPECT_FALSE(animator->GetBool("Attack")) << "the trigger is used up";
+}
+
+TEST_F(AnimatorTest, StateBehavioursSeeEnterUpdateAndExitWithTheirLayer) {
+    MakeBody();
+    const std::int64_t f = NextFrame();
+    StepFrames(2);
+    animator->SetTrigger("Attack");
+    StepFrames(5);  // the transition takes 4 frames (0.0625 s)
+    const auto n = [&](std::int64_t k) { return std::to_string(f + k) + " "; };
+    const std::vector<std::string> expected = {
+        n(0) + "enter Idle layer 0",     n(0) + "enter None layer 1",     n(1) + "update Idle layer 0",
+        n(1) + "update None layer 1",    n(2) + "enter Shooting layer 0", n(2) + "update Idle layer 0",
+        n(2) + "update None layer 1",    n(3) + "update Idle layer 0",    n(3) + "update Shooting layer 0",
+        n(3) + "update None layer 1",    n(4) + "update Idle layer 0",    n(4) + "update Shooting layer 0",
+        n(4) + "update None layer 1",    n(5) + "update Idle layer 0",    n(5) + "update Shooting layer 0",
+        n(5) + "update None layer 1",    n(6) + "exit Idle layer 0",      n(6) + "update Shooting layer 0",
+        n(6) + "update None layer 1",
+    };
+    EXPECT_EQ(ProbeLog(), expected);
+}
+
+TEST_F(AnimatorTest, DeathEventFiresOnceAtTheClipsEnd) {
+    MakeBody();
+    StepFrames(1);
+    animator->SetTrigger("Die");
+    const std::int64_t entered = NextFrame();
+    StepFrames(60);
+    EXPECT_EQ(body->deaths, (std::vector<std::int64_t>{entered + 16}));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Dying"));
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorFreezesAndKeepsWhatIsSetMeanwhile) {
+    MakeBody();
+    StepFrames(4);
+    animator->SetEnabled(false);
+    const float frozen = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    animator->SetTrigger("Attack");
+    animator->SetInteger("WeaponInt", 1);
+    animator->SetLayerWeight(1, 0.5f);
+    StepFrames(40);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, frozen);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(body->shots.empty());
+    EXPECT_EQ(animator->GetInteger("WeaponInt"), 1);
+    animator->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Shooting")) << "the trigger set while disabled fires";
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.5f);
+}
+
+TEST_F(AnimatorTest, AnimatorOnAnInactiveObjectIsFrozenToo) {
+    GameObject& go = MakeBody();
+    animator->SetTrigger("Attack");
+    StepFrames(2);
+    go.SetActive(false);
+    StepFrames(64);
+    go.SetActive(true);
+    EXPECT_TRUE(body->shots.empty());
+}
+
+TEST_F(AnimatorTest, RebindReturnsToDefaultStatesParametersAndWeights) {
+    MakeBody();
+    animator->SetTrigger("Attack");
+    animator->SetInteger("WeaponInt", 1);
+    animator->SetFloat("Locomotion", 0.2f);
+    animator->SetLayerWeight(1, 1.0f);
+    StepFrames(10);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shooting"));
+    animator->SetTrigger("Die");
+    animator->Rebind();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_EQ(animator->GetInteger("WeaponInt"), 0);
+    EXPECT_FLOAT_EQ(animator->GetFloat("Locomotion"), 1.0f);
+    EXPECT_FALSE(animator->GetBool("Die"));
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), 0.0f);
+    ProbeLog().clear();
+    StepFrames(1);
+    EXPECT_EQ(ProbeLog().front(), std::to_string(Time::frameCount()) + " enter Idle layer 0")
+        << "the default state is entered afresh";
+}
+
+TEST_F(AnimatorTest, LayerWeightIsClampedToZeroToOne) {
+    MakeBody();
+    const struct {
+        float set, read;
+    } cases[] = {{1.5f, 1.0f}, {-0.25f, 0.0f}, {0.33f, 0.33f}, {1.0f, 1.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        animator->SetLayerWeight(1, c.set);
+        EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), c.read) << c.set;
+    }
+    EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 1.0f);
+}
+
+TEST_F(AnimatorTest, ParametersByHashAndUnknownNamesWarn) {
+    MakeBody();
+    static const int kWeapon = Animator::StringToHash("WeaponInt");
+    animator->SetInteger(kWeapon, 1);
+    EXPECT_EQ(animator->GetInteger("WeaponInt"), 1);
+    animator->SetFloat("NoSuchThing", 1.0f);
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "no parameter"));
+    animator->SetFloat("WeaponInt", 2.0f);
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "\"WeaponInt\" is of another type"));
+    EXPECT_EQ(animator->GetInteger(kWeapon), 1);
+}
+
+TEST_F(AnimatorTest, AnEventWithoutReceiverWarnsOnceAndIsSkipped) {
+    GameObject& go = Create("Body");
+    animator = &go.AddComponent<Animator>(Load(kEnemyBody));
+    animator->SetTrigger("Attack");
+    StepFrames(100);
+    int warnings = 0;
+    for (const LogEntry& e : log().entries())
+        if (e.level == LogLevel::Warning && e.message.find("\"Shoot\"") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(log().Contains("has no receiver"));
+}
+
+TEST_F(AnimatorTest, AnUnregisteredBehaviourTypeIsReportedWithTheFile) {
+    StateMachineBehaviourRegistry::Unregister("Probe");
+    MakeBody();
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "enemy.controller.json: state \"Base.Idle\": no state behaviour type \"Probe\""));
+    StepFrames(3);  // and plays without it
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, PlayAndCrossFadeByName) {
+    MakeBody();
+    StepFrames(1);
+    animator->Play("Shooting", 0, 0.25f);
+    StepFrames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shooting"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f + (1.0f / 64.0f) / 0.5f);
+    animator->CrossFadeInFixedTime("Idle", 0.125f);
+    StepFrames(1);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    StepFrames(8);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    animator->Play("Nowhere");
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "no state with hash"));
+}
+
+// --- root motion -------------------------------------------------------------------
+
+TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingWhenApplied) {
+    GameObject& go = MakeBody();
+    go.transform().SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));  // facing +x
+    animator->SetApplyRootMotion(true);
+    animator->SetBool("isMoving", true);
+    StepFrames(1);  // Walk starts after this frame's advance
+    StepFrames(32);
+    // 2 units/s for 32 frames of 1/64 s.
+    EXPECT_NEAR(go.transform().position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(go.transform().position().z, 0.0f, 1e-4f);
+    EXPECT_NEAR(animator->velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(animator->deltaPosition().x, 2.0f / 64.0f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, RootMotionIsNotAppliedWhenSwitchedOff) {
+    GameObject& go = MakeBody();
+    animator->SetBool("isMoving", true);
+    StepFrames(20);
+    EXPECT_FLOAT_EQ(go.transform().position().z, 0.0f);
+    EXPECT_NEAR(animator->deltaPosition().z, 2.0f / 64.0f, 1e-6f) << "it is still computed";
+}
+
+struct RootMotionTaker final : MonoBehaviour {
+    void OnAnimatorMove() override {
+        ++calls;
+        auto* a = GetComponent<Animator>();
+        lastRoot = a->rootPosition();
+        // Moves the parent, as the player model moves the player.
+        transform().parent()->SetPosition(Vector3(lastRoot.x, 0.0f, lastRoot.z));
+    }
+    int calls = 0;
+    Vector3 lastRoot;
+};
+
+TEST_F(AnimatorTest, OnAnimatorMoveTakesOverRootMotion) {
+    GameObject& player = Create("Player");
+    GameObject& model = Create("Model", &player.transform());
+    animator = &model.AddComponent<Animator>(Load(kEnemyBody));
+    auto& taker = model.AddComponent<RootMotionTaker>();
+    animator->SetApplyRootMotion(true);
+    animator->SetBool("isMoving", true);
+    StepFrames(33);
+    EXPECT_EQ(taker.calls, 33);
+    EXPECT_NEAR(player.transform().position().z, 1.0f, 1e-4f) << "the hook moved the parent";
+    EXPECT_NEAR(model.transform().localPosition().z, 0.0f, 1e-6f) << "the animator moved nothing itself";
+}
+
+// Bones are children the animator never writes: a late update may pose them.
+struct AimBone final : MonoBehaviour {
+    void LateUpdate() override { transform().GetChild(0)->SetLocalEulerAngles(Vector3(0.0f, 30.0f, 0.0f)); }
+};
+
+TEST_F(AnimatorTest, LateUpdateMayOverwriteBones) {
+    GameObject& go = MakeBody();
+    GameObject& bone = Create("Spine", &go.transform());
+    go.AddComponent<AimBone>();
+    animator->SetTrigger("Attack");
+    StepFrames(3);
+    EXPECT_NEAR(bone.transform().localEulerAngles().y, 30.0f, 1e-3f);
+}
+
+// Calls into the animator from a clip event and from a state behaviour.
+struct Reentrant final : MonoBehaviour {
+    Reentrant() { RegisterMethod("Shoot", &Reentrant::Shoot); }
+    void Shoot() {
+        auto* a = GetComponent<Animator>();
+        ASSERT_NE(a->currentEvent(), nullptr);
+        EXPECT_EQ(a->currentEvent()->functionName, "Shoot");
+        a->Rebind();
+        ++shots;
+    }
+    int shots = 0;
+};
+
+TEST_F(AnimatorTest, AnEventMayRebindItsAnimator) {
+    GameObject& go = Create("Body");
+    animator = &go.AddComponent<Animator>(Load(kEnemyBody));
+    auto& r = go.AddComponent<Reentrant>();
+    animator->SetTrigger("Attack");
+    StepFrames(20);
+    EXPECT_EQ(r.shots, 1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(animator->currentEvent(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
