@@ -5,6 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/time/DelayedCallQueue.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineScheduler.h"
 
 namespace engine {
 
@@ -73,5 +75,13 @@ bool MonoBehaviour::IsInvoking(std::string_view methodName) const {
     return gameObject_->world().delayedCalls().IsPending(*this, MethodId(methodName));
 }
 bool MonoBehaviour::IsInvoking() const { return gameObject_->world().delayedCalls().IsPending(*this); }
+
+RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
+    return gameObject_->world().routines().Start(*this, std::move(routine));
+}
+
+void MonoBehaviour::StopCoroutine(RoutineHandle handle) { gameObject_->world().routines().Stop(handle); }
+
+void MonoBehaviour::StopAllCoroutines() { gameObject_->world().routines().StopAllHostedBy(*this); }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/time/DelayedCallQueue.h"
 #include "engine/time/RoutineScheduler.h"
 
@@ -38,9 +40,11 @@ World::World()
       scenes_(std::make_unique<SceneLoader>(*this)) {
     LiveWorlds().push_back(this);
     current_ = this;
+    Application::AddListener(&applicationRelay_);
 }
 
 World::~World() {
+    Application::RemoveListener(&applicationRelay_);
     World* saved = current_;
     current_ = this;  // teardown callbacks see this world
     tearingDown_ = true;
@@ -68,7 +72,7 @@ void World::Step() {
     World* saved = current_;
     current_ = this;
     clock_.BeginFrame();
-    // Hook: the platform's main-thread queue is pumped here once it exists.
+    MainThreadQueue::Pump();  // task continuations posted from other threads
     RunStarts();
     while (clock_.BeginFixedStep()) {
         ForEachUpdating("FixedUpdate", [](MonoBehaviour& b) { b.FixedUpdate(); });

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
+#include "engine/platform/ApplicationListener.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -129,8 +130,21 @@ private:
     template <class F>
     void ForEachUpdating(const char* callback, F&& call);
 
+    // Forwards the platform's focus, pause and quit notifications.
+    class ApplicationRelay : public ApplicationListener {
+    public:
+        explicit ApplicationRelay(World& world) : world_(world) {}
+        void OnApplicationFocus(bool focused) override { world_.SendApplicationFocus(focused); }
+        void OnApplicationPause(bool paused) override { world_.SendApplicationPause(paused); }
+        void OnApplicationQuit() override { world_.SendApplicationQuit(); }
+
+    private:
+        World& world_;
+    };
+
     static World* current_;
     World* previous_;
+    ApplicationRelay applicationRelay_{*this};
 
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -51,6 +52,8 @@ void Clock::SetMaximumDeltaTime(double seconds) {
     if (seconds > 0.0) maximumDeltaTime_ = seconds;
 }
 
+int Clock::targetFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : Application::targetFrameRate(); }
+
 double Clock::realtimeSinceStartup() const {
     if (mode_ == Mode::Headless) return unscaledTime_;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - startReal_).count();
@@ -60,8 +63,8 @@ void Clock::BeginFrame() {
     double unscaled = frameTime_;
     if (mode_ == Mode::Real) {
         using namespace std::chrono;
-        if (targetFrameRate_ > 0) {
-            auto next = lastFrameReal_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / targetFrameRate_));
+        if (const int fps = targetFrameRate(); fps > 0) {
+            auto next = lastFrameReal_ + duration_cast<steady_clock::duration>(duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
         auto now = steady_clock::now();

@@ -29,9 +29,10 @@ public:
     // Cap on one frame's unscaled delta for the real clock.
     void SetMaximumDeltaTime(double seconds);
     double maximumDeltaTime() const { return maximumDeltaTime_; }
-    // Frames per second the real clock paces to; <= 0: as fast as possible.
+    // Frames per second the real clock paces to; <= 0: the application's
+    // setting (Application::targetFrameRate), and if that is unset as fast as possible.
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
-    int targetFrameRate() const { return targetFrameRate_; }
+    int targetFrameRate() const;
 
     // Inside a fixed step these read the fixed values, as FixedUpdate expects.
     double deltaTime() const { return inFixedTimeStep_ ? fixedDeltaTime_ : deltaTime_; }

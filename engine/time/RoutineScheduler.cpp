@@ -1,17 +1,265 @@
 #include "engine/time/RoutineScheduler.h"
 
+#include <exception>
+
+#include "engine/core/CallbackGuard.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
+// --- the coroutine's side -----------------------------------------------------
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.scheduler == nullptr) return std::noop_coroutine();
+    if (p.parent) {
+        if (p.scheduler->LeaveSubRoutine(p.slot, p.parent)) return p.parent;
+        return std::noop_coroutine();
+    }
+    p.scheduler->MarkDone(p.slot);
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    const char* what = "unknown exception";
+    std::string text;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        text = e.what();
+        what = text.c_str();
+    } catch (...) {
+    }
+    if (scheduler != nullptr) scheduler->Fault(slot, what);
+}
+
+std::coroutine_handle<> Routine::SubRoutineAwaiter::await_suspend(Handle parent) noexcept {
+    Routine::promise_type& p = parent.promise();
+    if (p.scheduler == nullptr || p.scheduler->StopRequested(p.slot)) return std::noop_coroutine();
+    p.scheduler->EnterSubRoutine(p.slot, child, parent);
+    return child;
+}
+
+bool RoutineHandle::running() const {
+    World* w = World::Current();
+    return w != nullptr && w->routines().IsRunning(*this);
+}
+
+// --- the scheduler ------------------------------------------------------------
+
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
-RoutineScheduler::~RoutineScheduler() = default;
-void RoutineScheduler::Stop(RoutineHandle) {}
-void RoutineScheduler::StopAllHostedBy(const MonoBehaviour&) {}
-void RoutineScheduler::StopAllOnObject(const GameObject&) {}
-bool RoutineScheduler::IsRunning(RoutineHandle) const { return false; }
-void RoutineScheduler::ResumeFrame() {}
-void RoutineScheduler::ResumeEndOfFrame() {}
-void RoutineScheduler::Clear() {}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+std::uint32_t RoutineScheduler::AcquireSlot() {
+    if (freeHead_ != UINT32_MAX) {
+        std::uint32_t slot = freeHead_;
+        freeHead_ = entries_[slot].nextFree;
+        return slot;
+    }
+    entries_.emplace_back();
+    return static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
+RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine) {
+    const GameObject& go = host.gameObject();
+    if (!routine.valid() || !go.activeInHierarchy() || host.destroyPending() || go.destroyPending()) return {};
+    const std::uint32_t slot = AcquireSlot();
+    Routine::Handle h = routine.Release();
+    h.promise().scheduler = this;
+    h.promise().slot = slot;
+    Entry& e = entries_[slot];
+    e.root = h;
+    e.leaf = h;
+    e.host = Ref<MonoBehaviour>(host);
+    e.hostIdentity = &host;
+    e.hostObject = &go;
+    e.wait = Wait{};
+    e.live = true;
+    e.executing = false;
+    e.stopRequested = false;
+    e.faulted = false;
+    e.done = false;
+    ++running_;
+    ++host.routineCount_;
+    RoutineHandle handle(slot, e.generation);
+    Resume(slot);
+    return handle;
+}
+
+void RoutineScheduler::Resume(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    e.wait.kind = WaitKind::None;
+    e.executing = true;
+    Routine::Handle leaf = e.leaf;
+    leaf.resume();
+    // The step may have started routines: the list may have moved.
+    Entry& after = entries_[slot];
+    after.executing = false;
+    if (after.done || after.stopRequested || after.faulted) Finish(slot);
+}
+
+void RoutineScheduler::Finish(std::uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.live) return;
+    e.live = false;
+    if (++e.generation == 0) e.generation = 1;  // outstanding handles go stale
+    Routine::Handle root = e.root;
+    e.root = {};
+    e.leaf = {};
+    if (MonoBehaviour* host = e.host.get()) --host->routineCount_;
+    e.host.reset();
+    e.hostIdentity = nullptr;
+    e.hostObject = nullptr;
+    --running_;
+    // Destroying the root frame destroys the awaited sub-routines it holds.
+    if (root) root.destroy();
+    Entry& again = entries_[slot];  // frame destructors may start routines
+    again.nextFree = freeHead_;
+    freeHead_ = slot;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Entry& e = entries_[handle.index()];
+    if (e.executing)
+        e.stopRequested = true;
+    else
+        Finish(handle.index());
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    if (handle.empty() || handle.index() >= entries_.size()) return false;
+    const Entry& e = entries_[handle.index()];
+    return e.live && e.generation == handle.generation() && !e.stopRequested && !e.faulted && !e.done;
+}
+
+void RoutineScheduler::StopAllHostedBy(const MonoBehaviour& host) {
+    if (host.routineCount_ == 0) return;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.hostIdentity != &host) continue;
+        if (e.executing)
+            e.stopRequested = true;
+        else
+            Finish(i);
+    }
+}
+
+void RoutineScheduler::StopAllOnObject(const GameObject& object) {
+    if (running_ == 0) return;
+    bool any = false;
+    for (int i = 0; i < object.componentCount() && !any; ++i)
+        if (auto* b = dynamic_cast<const MonoBehaviour*>(&object.GetComponentAt(i))) any = b->routineCount_ > 0;
+    if (!any) return;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.hostObject != &object) continue;
+        if (e.executing)
+            e.stopRequested = true;
+        else
+            Finish(i);
+    }
+}
+
+bool RoutineScheduler::BeginWait(std::uint32_t slot, const Wait& wait) {
+    Entry& e = entries_[slot];
+    if (e.stopRequested || e.faulted) return false;
+    e.wait = wait;
+    const std::uint64_t frame = world_.frameSerial();
+    e.frame = inEndOfFrame_ && wait.kind == WaitKind::EndOfFrame ? frame + 1 : frame;
+    if (wait.kind == WaitKind::Seconds) e.due = world_.clock().time() + wait.seconds;
+    if (wait.kind == WaitKind::RealSeconds) e.due = world_.clock().unscaledTime() + wait.seconds;
+    return true;
+}
+
+void RoutineScheduler::EnterSubRoutine(std::uint32_t slot, Routine::Handle child, Routine::Handle parent) {
+    Routine::promise_type& p = child.promise();
+    p.scheduler = this;
+    p.slot = slot;
+    p.parent = parent;
+    entries_[slot].leaf = child;
+}
+
+bool RoutineScheduler::LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent) {
+    Entry& e = entries_[slot];
+    e.leaf = parent;
+    return !e.faulted && !e.stopRequested;
+}
+
+void RoutineScheduler::Fault(std::uint32_t slot, const char* what) {
+    Entry& e = entries_[slot];
+    e.faulted = true;
+    LogCallbackException(e.host.get(), "routine", what);
+}
+
+bool RoutineScheduler::Ready(Entry& e, std::uint64_t frame, double now, double unscaledNow, std::uint32_t slot) {
+    switch (e.wait.kind) {
+        case WaitKind::NextFrame: return frame > e.frame;
+        case WaitKind::Seconds: return frame > e.frame && now >= e.due;
+        case WaitKind::RealSeconds: return frame > e.frame && unscaledNow >= e.due;
+        case WaitKind::Routine: return !IsRunning(e.wait.awaited);
+        case WaitKind::Condition: {
+            if (frame <= e.frame) return false;
+            bool ready = false;
+            e.executing = true;  // the test may stop routines, this one included
+            try {
+                ready = e.wait.test(e.wait.context);
+            } catch (const std::exception& ex) {
+                Fault(slot, ex.what());
+            } catch (...) {
+                Fault(slot, "unknown exception");
+            }
+            Entry& after = entries_[slot];
+            after.executing = false;
+            if (after.faulted || after.stopRequested) {
+                Finish(slot);
+                return false;
+            }
+            return ready;
+        }
+        case WaitKind::None:
+        case WaitKind::EndOfFrame: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::ResumeFrame() {
+    if (running_ == 0) return;
+    const std::uint64_t frame = world_.frameSerial();
+    const double now = world_.clock().time();
+    const double unscaledNow = world_.clock().unscaledTime();
+    // By index: steps may start routines (they wait at least a frame, or for
+    // a handle, which is fine to notice in this same pass).
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.executing || e.wait.kind == WaitKind::None || e.wait.kind == WaitKind::EndOfFrame) continue;
+        const MonoBehaviour* host = e.host.get();
+        // Its host goes at the end of this frame: later callbacks skip it.
+        if (host == nullptr || host->destroyPending() || host->gameObject().destroyPending()) continue;
+        if (Ready(e, frame, now, unscaledNow, i)) Resume(i);
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    if (running_ == 0) return;
+    const std::uint64_t frame = world_.frameSerial();
+    inEndOfFrame_ = true;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.executing || e.wait.kind != WaitKind::EndOfFrame || e.frame > frame) continue;
+        const MonoBehaviour* host = e.host.get();
+        if (host == nullptr || host->destroyPending() || host->gameObject().destroyPending()) continue;
+        Resume(i);
+    }
+    inEndOfFrame_ = false;
+}
+
+void RoutineScheduler::Clear() {
+    for (std::uint32_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].live && !entries_[i].executing) Finish(i);
+}
 
 }  // namespace engine

@@ -1,27 +1,41 @@
 #pragma once
 // Runs a world's timed routines: starts them (first step at once), resumes
-// them at their waits in the frame, and stops them by handle or with their host.
+// them at their waits in the frame, and stops them by handle or with their
+// host. Stopping a routine that is running right now (from inside its own
+// step, or from a routine it started) takes effect when it next suspends.
+#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
 #include "engine/time/RoutineHandle.h"
 
 namespace engine {
 
 class GameObject;
 class MonoBehaviour;
-class Routine;
 class World;
 
 class RoutineScheduler {
 public:
+    enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Condition, Routine };
+    struct Wait {
+        WaitKind kind = WaitKind::None;
+        float seconds = 0.0f;
+        bool (*test)(void*) = nullptr;
+        void* context = nullptr;
+        RoutineHandle awaited;
+    };
+
     explicit RoutineScheduler(World& world);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Empty handle (and the routine dropped unrun) when the host's object is
+    // inactive or going away.
     RoutineHandle Start(MonoBehaviour& host, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAllHostedBy(const MonoBehaviour& host);
@@ -34,9 +48,44 @@ public:
     void ResumeEndOfFrame();
     void Clear();
 
+    // Used by the awaiters.
+    bool BeginWait(std::uint32_t slot, const Wait& wait);
+    bool StopRequested(std::uint32_t slot) const { return entries_[slot].stopRequested || entries_[slot].faulted; }
+    void EnterSubRoutine(std::uint32_t slot, Routine::Handle child, Routine::Handle parent);
+    // A sub-routine ended: true when its parent goes on.
+    bool LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent);
+    void MarkDone(std::uint32_t slot) { entries_[slot].done = true; }
+    void Fault(std::uint32_t slot, const char* what);
+
 private:
+    struct Entry {
+        Routine::Handle root;
+        Routine::Handle leaf;  // innermost running sub-routine
+        Ref<MonoBehaviour> host;
+        const MonoBehaviour* hostIdentity = nullptr;
+        const GameObject* hostObject = nullptr;
+        Wait wait;
+        double due = 0.0;
+        std::uint64_t frame = 0;  // frame in which the wait began
+        std::uint32_t generation = 1;
+        std::uint32_t nextFree = 0;
+        bool live = false;
+        bool executing = false;
+        bool stopRequested = false;
+        bool faulted = false;
+        bool done = false;
+    };
+
+    void Resume(std::uint32_t slot);
+    void Finish(std::uint32_t slot);
+    bool Ready(Entry& e, std::uint64_t frame, double now, double unscaledNow, std::uint32_t slot);
+    std::uint32_t AcquireSlot();
+
     World& world_;
+    std::vector<Entry> entries_;
+    std::uint32_t freeHead_ = UINT32_MAX;
     std::size_t running_ = 0;
+    bool inEndOfFrame_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/time/Time.h"
 
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 namespace {
@@ -35,9 +36,8 @@ float Time::maximumDeltaTime() { return Read() ? static_cast<float>(Read()->maxi
 void Time::SetMaximumDeltaTime(float seconds) {
     if (Clock* c = Write()) c->SetMaximumDeltaTime(seconds);
 }
-int Time::targetFrameRate() { return Read() ? Read()->targetFrameRate() : -1; }
-void Time::SetTargetFrameRate(int fps) {
-    if (Clock* c = Write()) c->SetTargetFrameRate(fps);
-}
+// One setting for the whole program: the application's.
+int Time::targetFrameRate() { return Application::targetFrameRate(); }
+void Time::SetTargetFrameRate(int fps) { Application::SetTargetFrameRate(fps); }
 
 }  // namespace engine

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/CallbackJournal.h"
+#include "support/WorldFixture.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/RoutineWaits.h"
+#include "engine/time/Time.h"
+
+using namespace engine;
+using engine::testing::Journal;
+
+namespace {
+
+class Host : public MonoBehaviour {
+public:
+    Journal* journal = nullptr;
+    void Update() override {
+        if (journal != nullptr) journal->push_back("Update");
+    }
+    void LateUpdate() override {
+        if (journal != nullptr) journal->push_back("LateUpdate");
+    }
+};
+
+// Counts live instances: frames destroyed on stop must destroy their locals.
+struct Guard {
+    explicit Guard(int& live) : live(live) { ++live; }
+    ~Guard() { --live; }
+    int& live;
+};
+
+class Routines : public engine::testing::WorldFixture {
+protected:
+    Journal journal;
+    Host& host = Create("host").AddComponent<Host>();
+    std::int64_t Frame() const { return Time::frameCount(); }
+    void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Time::frameCount())); }
+};
+
+struct WaitCase {
+    const char* name;
+    float seconds;
+    std::int64_t resumedAt;
+};
+
+class SecondsTable : public Routines, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(SecondsTable, FirstStepAtOnceThenResumesWhenGameTimeHasPassed) {
+    const WaitCase& c = GetParam();
+    auto body = [this](float s) -> Routine {
+        Note("begin");
+        co_await WaitForSeconds(s);
+        Note("end");
+    };
+    host.StartCoroutine(body(c.seconds));
+    EXPECT_EQ(journal, (Journal{"begin@0"}));
+    StepFrames(200);
+    EXPECT_EQ(journal, (Journal{"begin@0", "end@" + std::to_string(c.resumedAt)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, SecondsTable,
+                         ::testing::Values(WaitCase{"half", 0.5f, 32}, WaitCase{"zeroMeansNextFrame", 0.0f, 1},
+                                           WaitCase{"negative", -1.0f, 1}, WaitCase{"notExact", 2.8f / 2, 90},
+                                           WaitCase{"oneFrame", 1.0f / 64, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routines, TimeScaleStretchesWaits) {
+    Time::SetTimeScale(0.5f);
+    auto body = [this]() -> Routine {
+        co_await WaitForSeconds(0.25f);
+        Note("end");
+    };
+    host.StartCoroutine(body());
+    StepFrames(40);
+    EXPECT_EQ(journal, (Journal{"end@32"}));
+}
+
+TEST_F(Routines, NextFrameResumesAfterUpdateAndEndOfFrameAfterLateUpdate) {
+    host.journal = &journal;
+    auto body = [this]() -> Routine {
+        co_await NextFrame();
+        journal.push_back("next frame");
+        co_await WaitForEndOfFrame();
+        journal.push_back("end of frame");
+        co_await WaitForEndOfFrame();
+        journal.push_back("end of next frame");
+    };
+    host.StartCoroutine(body());
+    StepFrames(2);
+    EXPECT_EQ(journal, (Journal{"Update", "next frame", "LateUpdate", "end of frame", "Update", "LateUpdate",
+                                "end of next frame"}));
+}
+
+TEST_F(Routines, WaitUntilTestsAtOnceThenOnceAFrame) {
+    int tests = 0;
+    bool open = false;
+    auto body = [&]() -> Routine {
+        co_await WaitUntil([&] {
+            ++tests;
+            return open;
+        });
+        Note("through");
+        co_await WaitUntil([] { return true; });  // already true: goes on at once
+        Note("again");
+    };
+    host.StartCoroutine(body());
+    EXPECT_EQ(tests, 1);
+    StepFrames(3);
+    EXPECT_EQ(tests, 4);
+    open = true;
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"through@4", "again@4"}));
+}
+
+TEST_F(Routines, WaitingOnAFinishedHandleGoesOnAtOnceAndOnARunningOneUntilItEnds) {
+    auto quick = []() -> Routine { co_return; };
+    auto slow = []() -> Routine { co_await WaitForSeconds(0.25f); };
+    RoutineHandle done = host.StartCoroutine(quick());
+    EXPECT_FALSE(host.gameObject().world().routines().IsRunning(done));
+    RoutineHandle running = host.StartCoroutine(slow());
+    auto waiter = [&, this]() -> Routine {
+        co_await done;
+        Note("done was over");
+        co_await running;
+        Note("slow ended");
+    };
+    host.StartCoroutine(waiter());
+    EXPECT_EQ(journal, (Journal{"done was over@0"}));
+    StepFrames(20);
+    EXPECT_EQ(journal, (Journal{"done was over@0", "slow ended@16"}));
+}
+
+TEST_F(Routines, StopFromInsideItsOwnStepEndsItAtItsNextWait) {
+    RoutineHandle self;
+    int live = 0;
+    auto body = [&]() -> Routine {
+        Guard g(live);
+        co_await NextFrame();
+        host.StopCoroutine(self);
+        Note("after stop");  // the rest of the step still runs
+        co_await NextFrame();
+        Note("never");
+    };
+    self = host.StartCoroutine(body());
+    EXPECT_EQ(live, 1);
+    StepFrames(3);
+    EXPECT_EQ(journal, (Journal{"after stop@1"}));
+    EXPECT_EQ(live, 0);
+    EXPECT_FALSE(self.running());
+    host.StopCoroutine(self);           // finished: no-op
+    host.StopCoroutine(RoutineHandle{});  // empty: no-op
+}
+
+struct StopCase {
+    const char* name;
+    void (*act)(Host&);
+    bool keepsRunning;
+};
+
+class StopTable : public Routines, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTable, RoutinesStopWithTheirObjectNotWithTheirComponent) {
+    const StopCase& c = GetParam();
+    int ticks = 0;
+    auto body = [&]() -> Routine {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    RoutineHandle h = host.StartCoroutine(body());
+    StepFrames(2);
+    c.act(host);
+    StepFrames(3);
+    if (c.keepsRunning) {
+        EXPECT_EQ(ticks, 6);
+        EXPECT_TRUE(h.running());
+    } else {
+        EXPECT_LE(ticks, 3);
+        EXPECT_FALSE(h.running());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, StopTable,
+    ::testing::Values(StopCase{"disableComponent", [](Host& h) { h.SetEnabled(false); }, true},
+                      StopCase{"deactivateObject", [](Host& h) { h.gameObject().SetActive(false); }, false},
+                      StopCase{"deactivateThenReactivate",
+                               [](Host& h) {
+                                   h.gameObject().SetActive(false);
+                                   h.gameObject().SetActive(true);
+                               },
+                               false},
+                      StopCase{"destroyObject", [](Host& h) { Destroy(&h.gameObject()); }, false},
+                      StopCase{"destroyComponent", [](Host& h) { Destroy(&h); }, false},
+                      StopCase{"stopAll", [](Host& h) { h.StopAllCoroutines(); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routines, StartingOnAnInactiveObjectDoesNothing) {
+    host.gameObject().SetActive(false);
+    bool ran = false;
+    auto body = [&]() -> Routine {
+        ran = true;
+        co_return;
+    };
+    RoutineHandle h = host.StartCoroutine(body());
+    EXPECT_TRUE(h.empty());
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+TEST_F(Routines, SubRoutineRunsInlineAndStopsWithItsParent) {
+    int live = 0;
+    auto sub = [&]() -> Routine {
+        Guard g(live);
+        Note("sub begins");
+        co_await WaitForSeconds(1.0f);
+        Note("sub never ends");
+    };
+    auto parent = [&]() -> Routine {
+        Note("parent begins");
+        co_await sub();
+        Note("parent never goes on");
+    };
+    RoutineHandle h = host.StartCoroutine(parent());
+    EXPECT_EQ(journal, (Journal{"parent begins@0", "sub begins@0"}));
+    EXPECT_EQ(live, 1);
+    StepFrames(10);
+    host.StopCoroutine(h);
+    EXPECT_EQ(live, 0);
+    StepFrames(100);
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(Routines, SubRoutineEndingHandsBackToItsParentInTheSameStep) {
+    auto sub = [&]() -> Routine {
+        co_await NextFrame();
+        Note("sub ends");
+    };
+    auto parent = [&]() -> Routine {
+        co_await sub();
+        Note("parent goes on");
+        co_await sub();
+        Note("parent ends");
+    };
+    host.StartCoroutine(parent());
+    StepFrames(3);
+    EXPECT_EQ(journal, (Journal{"sub ends@1", "parent goes on@1", "sub ends@2", "parent ends@2"}));
+}
+
+TEST_F(Routines, HostMayDifferFromTheCodesOwner) {
+    Host& other = Create("other").AddComponent<Host>();
+    auto owned = [&]() -> Routine {  // code of `host`, run on `other`
+        for (;;) {
+            Note("tick");
+            co_await NextFrame();
+        }
+    };
+    other.StartCoroutine(owned());
+    host.gameObject().SetActive(false);  // the owner going away does not matter
+    StepFrames(1);
+    other.gameObject().SetActive(false);
+    StepFrames(2);
+    EXPECT_EQ(journal, (Journal{"tick@0", "tick@1"}));
+}
+
+TEST_F(Routines, FirstStepMayStartAndStopOtherRoutinesOfTheSameHost) {
+    RoutineHandle victim;
+    auto forever = [&]() -> Routine {
+        for (;;) co_await NextFrame();
+    };
+    victim = host.StartCoroutine(forever());
+    RoutineHandle second;
+    auto first = [&]() -> Routine {
+        host.StopCoroutine(victim);
+        second = host.StartCoroutine(forever());
+        Note("first");
+        co_return;
+    };
+    host.StartCoroutine(first());
+    EXPECT_FALSE(victim.running());
+    EXPECT_TRUE(second.running());
+    EXPECT_EQ(world().routines().runningCount(), 1u);
+}
+
+TEST_F(Routines, AnExceptionEndsOnlyThatRoutineAndIsLogged) {
+    auto failing = [&]() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("quiver empty");
+    };
+    int ticks = 0;
+    auto steady = [&]() -> Routine {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    RoutineHandle bad = host.StartCoroutine(failing());
+    host.StartCoroutine(steady());
+    StepFrames(3);
+    EXPECT_FALSE(bad.running());
+    EXPECT_EQ(ticks, 4);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "quiver empty"));
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "host"));
+}
+
+TEST_F(Routines, RestartingRoutinesReusesFramesInsteadOfTheHeap) {
+    auto body = []() -> Routine { co_await NextFrame(); };
+    for (int i = 0; i < 4; ++i) host.StartCoroutine(body());
+    StepFrames(2);
+    const std::size_t before = RoutineFramePool::heapAllocations();
+    for (int round = 0; round < 50; ++round) {
+        for (int i = 0; i < 4; ++i) host.StartCoroutine(body());
+        StepFrames(1);
+    }
+    EXPECT_EQ(RoutineFramePool::heapAllocations(), before);
+}
+
+}  // namespace
