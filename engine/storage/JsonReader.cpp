@@ -108,7 +108,10 @@ bool JsonReader::ReadDouble(const Json& v, double& out) {
 bool JsonReader::ReadFloat(const Json& v, float& out) {
     double wide = 0.0;
     if (!ReadDouble(v, wide)) return false;
-    if (std::isfinite(wide) && std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
+    // Values up to half a step above the largest float still round to it (the shortest
+    // text of FLT_MAX reads back as a slightly larger double).
+    static const double kFloatOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (std::isfinite(wide) && std::fabs(wide) >= kFloatOverflow) {
         Fail("number is out of the float range");
         return false;
     }
