@@ -139,10 +139,11 @@ void Animator::RequestState(int stateHash, int layer, float normalizedTime, floa
                           (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
         return;
     }
+    // A normalised duration counts in lengths of what plays now, as an
+    // authored transition's does.
     float seconds = duration;
     if (normalizedDuration)
-        seconds = duration * controller_->layers[static_cast<std::size_t>(layer)]
-                                 .states[static_cast<std::size_t>(state)].clip.length;
+        seconds = duration * machine_.GetCurrentStateInfo(layer).length;
     machine_.RequestState(layer, state, normalizedTime, seconds);
 }
 

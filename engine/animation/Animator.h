@@ -80,7 +80,7 @@ public:
         Play(StringToHash(stateName), layer, normalizedTime);
     }
     void Play(int stateHash, int layer = -1, float normalizedTime = 0.0f);
-    // Blend from what plays now; the duration is a fraction of the target's length.
+    // Blend from what plays now; the duration is a fraction of its length.
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = 0.0f) {
         CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset);

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <sstream>
-#include <stdexcept>
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimatorHash.h"
 #include "engine/platform/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/JsonText.h"
 
 namespace engine {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxNameLength = 256;
 
@@ -370,21 +367,12 @@ AnimatorControllerLoadResult Failed(std::string message) {
 
 AnimatorControllerLoadResult AnimatorControllerLoader::FromJson(std::string_view text, std::string_view fileName) {
     const std::string file(fileName);
-    if (text.size() > kMaxBytes) return Failed(file + ": larger than " + std::to_string(kMaxBytes) + " bytes");
-    Json root;
-    bool tooDeep = false;
-    try {
-        root = Json::parse(text.begin(), text.end(), [&](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) {
-                tooDeep = true;
-                throw std::length_error("nesting");
-            }
-            return true;
-        });
-    } catch (const std::exception& e) {
-        if (tooDeep) return Failed(file + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-        return Failed(file + ": not valid JSON: " + e.what());
-    }
+    JsonLimits limits;
+    limits.maxBytes = kMaxBytes;
+    limits.maxDepth = kMaxDepth;
+    JsonParseResult parsed = JsonText::Parse(text, limits);
+    if (!parsed) return Failed(file + ": not valid JSON: " + parsed.error);
+    const Json& root = parsed.value;
     try {
         std::shared_ptr<AnimatorController> controller = Read(root);
         controller->name = file;
@@ -395,15 +383,9 @@ AnimatorControllerLoadResult AnimatorControllerLoader::FromJson(std::string_view
 }
 
 AnimatorControllerLoadResult AnimatorControllerLoader::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Failed(path + ": cannot be opened");
-    std::string text;
-    char buffer[8192];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxBytes) return Failed(path + ": larger than " + std::to_string(kMaxBytes) + " bytes");
-    }
-    return FromJson(text, path);
+    FileReadResult read = Files::ReadAllText(path, kMaxBytes);
+    if (!read) return Failed(path + ": cannot be read: " + read.error);
+    return FromJson(read.text, path);
 }
 
 }  // namespace engine

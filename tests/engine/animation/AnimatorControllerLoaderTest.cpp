@@ -70,7 +70,7 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
         {R"({"layers": "none"})", "layers: expected an array"},
         {R"({"parameters": []})", "layers: missing"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A" )", "not valid JSON"},
-        {R"([[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]])", "nested deeper than 16 levels"},
+        {R"([[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]])", "not valid JSON: JSON nesting is deeper than the limit of 16"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -86,7 +86,7 @@ TEST(AnimatorControllerLoader, AMissingFileIsAnError) {
     LogCapture log;
     auto result = AnimatorControllerLoader::FromFile(DataFile("absent.controller.json"));
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("absent.controller.json: cannot be opened"), std::string::npos);
+    EXPECT_NE(result.error.find("absent.controller.json: cannot be read"), std::string::npos);
 }
 
 }  // namespace
