@@ -17,35 +17,29 @@ std::shared_ptr<Material> Material::Clone(std::string_view name) const {
     return copy;
 }
 
-void Material::SetColor(int id, Color value) {
-    for (ColorProperty& p : colors_)
+namespace {
+// Colours and floats are kept in small lists searched by id.
+template <class List, class Value>
+void Put(List& list, int id, Value value) {
+    for (auto& p : list)
         if (p.id == id) {
             p.value = value;
             return;
         }
-    colors_.push_back({id, value});
+    list.push_back({id, value});
 }
-
-Color Material::GetColor(int id) const {
-    for (const ColorProperty& p : colors_)
+template <class List, class Value>
+Value Get(const List& list, int id, Value fallback) {
+    for (const auto& p : list)
         if (p.id == id) return p.value;
-    return Color::clear();
+    return fallback;
 }
+}  // namespace
 
-void Material::SetFloat(int id, float value) {
-    for (FloatProperty& p : floats_)
-        if (p.id == id) {
-            p.value = value;
-            return;
-        }
-    floats_.push_back({id, value});
-}
-
-float Material::GetFloat(int id) const {
-    for (const FloatProperty& p : floats_)
-        if (p.id == id) return p.value;
-    return 0.0f;
-}
+void Material::SetColor(int id, Color value) { Put(colors_, id, value); }
+Color Material::GetColor(int id) const { return Get(colors_, id, Color::clear()); }
+void Material::SetFloat(int id, float value) { Put(floats_, id, value); }
+float Material::GetFloat(int id) const { return Get(floats_, id, 0.0f); }
 
 bool Material::HasProperty(int id) const {
     for (const ColorProperty& p : colors_)
