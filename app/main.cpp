@@ -1,9 +1,68 @@
-// The vellmark executable: builds the scenes and runs the game headless.
+// The vellmark executable: registers the scenes and runs the game headless,
+// printing a readable log of what happens.
 #include <cstdio>
+#include <string>
 
+#include "RunOptions.h"
+#include "Scenes.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 
-int main() {
-    engine::Debug::Log("vellmark: nothing to run yet");
+namespace {
+
+std::string Seconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f", s);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using engine::Debug;
+    std::string error;
+    auto options = vellmark::ParseRunOptions(argc, argv, error);
+    if (!options) {
+        Debug::LogError("vellmark: " + error);
+        std::fprintf(stderr, "%s\n", vellmark::RunOptionsUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s\n", vellmark::RunOptionsUsage());
+        return 0;
+    }
+    if (options->dataDir) engine::Application::SetPersistentDataPath(*options->dataDir);
+    if (options->seed) {
+        engine::Random::InitState(static_cast<int>(*options->seed));
+        Debug::Log("vellmark: random seed " + std::to_string(*options->seed));
+    }
+    Debug::Log("vellmark: data folder " + engine::Application::persistentDataPath());
+
+    engine::World world;
+    world.scenes().sceneLoaded = [](const engine::Scene& scene) {
+        Debug::Log("vellmark: scene loaded: " + scene.name + " (build index " + std::to_string(scene.buildIndex) +
+                   ") at frame " + std::to_string(engine::Time::frameCount()));
+    };
+    vellmark::RegisterScenes();
+    engine::SceneManager::LoadScene(vellmark::kStartSceneIndex);
+
+    const engine::Clock& clock = world.clock();
+    auto done = [&] {
+        if (engine::Application::isQuitting()) return true;
+        if (options->seconds) return clock.time() >= *options->seconds - 1e-9;
+        return clock.frameCount() >= options->frames.value_or(vellmark::RunOptions::kDefaultFrames);
+    };
+    while (!done()) world.Step();
+    // A run of zero frames still loads the start scene.
+    if (clock.frameCount() == 0) world.Step();
+
+    Debug::Log("vellmark: ran " + std::to_string(clock.frameCount()) + " frames, " + Seconds(clock.time()) +
+               " s of game time; active scene " + engine::SceneManager::GetActiveScene().name);
+    engine::Application::Quit();
     return 0;
 }

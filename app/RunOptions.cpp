@@ -1,0 +1,78 @@
+#include "RunOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace vellmark {
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* RunOptionsUsage() {
+    return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
+           "  --frames N      run N frames, then exit\n"
+           "  --seconds S     run S seconds of game time, then exit\n"
+           "  --data-dir DIR  keep this run's stored state in DIR\n"
+           "  --seed N        seed the random generator";
+}
+
+std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
+    RunOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed") {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        std::string_view value = argv[++i];
+        if (arg == "--frames") {
+            std::int64_t n = 0;
+            if (!ParseNumber(value, n) || n < 0) {
+                error = "--frames takes a whole number >= 0, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.frames = n;
+            options.seconds.reset();
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (!ParseNumber(value, s) || !std::isfinite(s) || s < 0) {
+                error = "--seconds takes a number >= 0, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.seconds = s;
+            options.frames.reset();
+        } else if (arg == "--data-dir") {
+            if (value.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            options.dataDir = std::string(value);
+        } else {
+            std::uint32_t seed = 0;
+            if (!ParseNumber(value, seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        }
+    }
+    return options;
+}
+
+}  // namespace vellmark

@@ -1,0 +1,24 @@
+#pragma once
+// Command-line options of the vellmark executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vellmark {
+
+struct RunOptions {
+    // How long to run: a number of frames or seconds of game time (the last
+    // one given wins). Neither: kDefaultFrames.
+    static constexpr std::int64_t kDefaultFrames = 640;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<std::string> dataDir;
+    std::optional<std::uint32_t> seed;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error`.
+std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error);
+const char* RunOptionsUsage();
+
+}  // namespace vellmark
