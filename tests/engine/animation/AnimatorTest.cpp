@@ -4,6 +4,7 @@
 // Rebind and layer weights behave as game code expects.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,75 @@ TEST_F(AnimatorTest, AnEventMayRebindItsAnimator) {
     EXPECT_EQ(r.shots, 1);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_EQ(animator->currentEvent(), nullptr);
+}
+
+// Game code sets parameters in Update; the animation phase runs before LateUpdate.
+struct Driver final : MonoBehaviour {
+    void Update() override {
+        if (Time::frameCount() == fireAt) GetComponent<Animator>()->SetTrigger("Attack");
+    }
+    void OnAnimatorMove() override { order.push_back("move"); }
+    void LateUpdate() override {
+        order.push_back("late");
+        if (Time::frameCount() == fireAt) sawTransition = GetComponent<Animator>()->IsInTransition(0);
+    }
+    std::int64_t fireAt = 0;
+    bool sawTransition = false;
+    std::vector<std::string> order;
+};
+
+TEST_F(AnimatorTest, AnimationRunsBetweenUpdateAndLateUpdate) {
+    GameObject& go = MakeBody();
+    Driver& d = go.AddComponent<Driver>();
+    d.fireAt = NextFrame() + 1;
+    StepFrames(3);
+    EXPECT_TRUE(d.sawTransition) << "a trigger set in Update is taken in the same frame";
+    EXPECT_EQ(d.order, (std::vector<std::string>{"move", "late", "move", "late", "move", "late"}));
+}
+
+TEST_F(AnimatorTest, EventArgumentIsReadableDuringTheCall) {
+    struct Reader final : MonoBehaviour {
+        Reader() { RegisterMethod("SetWeapon", &Reader::SetWeapon); }
+        void SetWeapon() {
+            const AnimationEvent* e = GetComponent<Animator>()->currentEvent();
+            values.push_back(e != nullptr && e->argument == AnimationEventArgument::Int ? e->intParameter : -1);
+        }
+        std::vector<int> values;
+    };
+    GameObject& go = Create("Body");
+    auto& reader = go.AddComponent<Reader>();
+    go.AddComponent<Animator>(Load(R"({"layers": [ {"name": "Base", "states": [
+      {"name": "Equip", "clip": {"length": 0.25, "events": [ {"time": 0.0625, "function": "SetWeapon", "int": 1} ]}}
+    ]} ]})"));
+    StepFrames(20);
+    EXPECT_EQ(reader.values, std::vector<int>{1});
+}
+
+TEST_F(AnimatorTest, SpeedScalesPlaybackAndZeroHoldsIt) {
+    MakeBody();
+    const struct {
+        float speed;
+        float normalizedAfter16Frames;
+    } cases[] = {{1.0f, 0.25f}, {2.0f, 0.5f}, {0.0f, 0.0f}, {-3.0f, 0.0f}};
+    for (const auto& c : cases) {
+        animator->Rebind();
+        animator->SetSpeed(c.speed);
+        StepFrames(16);
+        EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, c.normalizedAfter16Frames) << c.speed;
+    }
+}
+
+struct Thrower final : StateMachineBehaviour {
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { throw std::runtime_error("bad enter"); }
+};
+
+TEST_F(AnimatorTest, AThrowingStateBehaviourIsLoggedAndPlayGoesOn) {
+    StateMachineBehaviourRegistry::Register<Thrower>("Probe");
+    MakeBody();
+    animator->SetTrigger("Attack");
+    StepFrames(40);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "bad enter"));
+    EXPECT_EQ(body->shots.size(), 2u) << "Shooting entered in frame 1 shoots in frames 9 and 25";
 }
 
 }  // namespace
