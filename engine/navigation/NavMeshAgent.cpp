@@ -177,6 +177,19 @@ void NavMeshAgent::SetNextPosition(Vector3 position) {
     if (updatePosition_) WriteTransform();
 }
 
+void NavMeshAgent::FollowTransform(Vector3 position) {
+    SetNextPosition(position);
+    const Vector3 d = location_.position - position;
+    if (d.x * d.x + d.z * d.z <= radius_ * radius_) return;
+    int meshId = 0;
+    const NavMeshLocation at = world_->FindNearest(position, kPlaceHalfExtents, meshId);
+    if (!at.valid() || meshId != meshId_) return;
+    location_ = at;
+    steeringDirty_ = true;
+    if (hasPath_ && !Replan()) ResetPath();
+    WriteTransform();
+}
+
 bool NavMeshAgent::Warp(Vector3 position) {
     if (world_ == nullptr || !isActiveAndEnabled() || !Finite(position)) return false;
     int meshId = 0;
@@ -197,8 +210,9 @@ void NavMeshAgent::Step(float dt) {
         if (world_->meshesAdded() != meshesSeen_) TryPlace();
         if (!onMesh_) return;
     }
-    // Someone moved the transform: the agent follows it over the mesh.
-    if (updatePosition_ && transform().position() != lastWritten_) SetNextPosition(transform().position());
+    // Someone moved the transform: the agent follows it over the mesh, or jumps there when
+    // that was a teleport the walk over the mesh does not reach.
+    if (updatePosition_ && transform().position() != lastWritten_) FollowTransform(transform().position());
     if (corridorStale_ && !Replan()) ResetPath();
     if (dt <= 0.0f) return;
 

@@ -67,6 +67,8 @@ public:
     void SetStoppingDistance(float metres) { stoppingDistance_ = metres; }
     bool autoBraking() const { return autoBraking_; }
     void SetAutoBraking(bool on) { autoBraking_ = on; }
+    // Radius and height describe the agent to game code; the mesh was built for the surface's
+    // agent settings, which are what keep it off walls.
     float radius() const { return radius_; }
     void SetRadius(float metres) { radius_ = metres; }
     float height() const { return height_; }
@@ -92,6 +94,7 @@ private:
     bool Replan();
     void RefreshSteering() const;
     void WriteTransform();
+    void FollowTransform(Vector3 position);
     NavMeshQuery* query() const;
 
     NavigationWorld* world_ = nullptr;
