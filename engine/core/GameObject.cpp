@@ -66,6 +66,7 @@ void GameObject::SetActive(bool active) {
 }
 
 bool GameObject::SendMessage(std::string_view methodName, SendMessageOptions options) {
+    if (!activeInHierarchy_) return false;  // not sent to inactive objects; not a missing receiver
     bool called = SendMessage(MethodId(methodName), SendMessageOptions::DontRequireReceiver);
     if (!called && options == SendMessageOptions::RequireReceiver)
         Debug::LogError("SendMessage " + std::string(methodName) + " has no receiver on '" + name_ + "'");

@@ -48,7 +48,8 @@ void DelayedCallQueue::RunDue() {
         Call call = calls_[i];
         calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
         MonoBehaviour* target = call.target.get();
-        if (target == nullptr) continue;  // destroyed: dropped
+        // Destroyed, or going at the end of this frame: dropped.
+        if (target == nullptr || target->destroyPending() || target->gameObject().destroyPending()) continue;
         if (call.repeatRate > 0.0) {
             call.due += call.repeatRate;
             call.order = nextOrder_++;

@@ -66,6 +66,17 @@ INSTANTIATE_TEST_SUITE_P(Pose, InstantiatePose,
                          ::testing::Values(PoseCase{"root", false, {0, 1, 2}}, PoseCase{"parented", true, {10, 1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Templating, PositionAndRotationGivenAreWorldPose) {
+    Transform& parent = Create("Quiver").transform();
+    parent.SetPosition({10, 0, 0});
+    PoseProbe* probe = Instantiate<PoseProbe>(arrow, Vector3(1, 2, 3), Quaternion::identity(), &parent);
+    ASSERT_NE(probe, nullptr);
+    Vector3 p = probe->transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-4f);
+    EXPECT_NEAR(p.z, 3, 1e-4f);
+    EXPECT_EQ(probe->transform().parent(), &parent);
+}
+
 TEST_F(Templating, UnderAnInactiveParentAwakeWaitsForActivation) {
     GameObject& pool = Create("Pool");
     pool.SetActive(false);

@@ -52,6 +52,29 @@ TEST_F(DelayedCalls, DroppedWhenTheObjectIsDestroyed) {
     EXPECT_EQ(world().delayedCalls().size(), 0u);
 }
 
+TEST_F(DelayedCalls, DroppedWhenTheObjectIsDestroyedEarlierInTheSameFrame) {
+    door.Invoke("Close", 0.0f);
+    Destroy(&door.gameObject());  // goes at the end of this frame, after the delayed calls
+    StepFrames(1);
+    EXPECT_EQ(world().delayedCalls().size(), 0u);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+TEST_F(DelayedCalls, ACallAskedForWhileFiringWaitsForTheNextFrame) {
+    struct Echo : MonoBehaviour {
+        int calls = 0;
+        Echo() { RegisterMethod("Again", &Echo::Again); }
+        void Again() {
+            ++calls;
+            Invoke("Again", 0.0f);
+        }
+    };
+    auto& echo = Create().AddComponent<Echo>();
+    echo.Invoke("Again", 0.0f);
+    StepFrames(3);
+    EXPECT_EQ(echo.calls, 3);
+}
+
 TEST_F(DelayedCalls, TimeScaleStretchesTheDelay) {
     Time::SetTimeScale(0.1f);
     door.Invoke("Open", 0.25f);  // 2.5 s of real time: 160 frames
