@@ -71,12 +71,13 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
 
 // --- parameters ---------------------------------------------------------------
 
-int Animator::ParameterIndex(int hash, AnimatorControllerParameterType wanted, const char* what) const {
+int Animator::ParameterIndex(int hash, std::string_view name, AnimatorControllerParameterType wanted,
+                             const char* what) const {
     const AnimatorParameters& p = machine_.parameters();
     const int index = p.IndexOf(hash);
     if (index < 0) {
-        Debug::LogWarning("Animator on '" + gameObject().name() + "': " + what + ": no parameter with hash " +
-                          std::to_string(hash));
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': " + what + ": no parameter " +
+                          (name.empty() ? "with hash " + std::to_string(hash) : "\"" + std::string(name) + "\""));
         return -1;
     }
     const AnimatorControllerParameterType type = p.type(index);
@@ -90,42 +91,74 @@ int Animator::ParameterIndex(int hash, AnimatorControllerParameterType wanted, c
     return index;
 }
 
-void Animator::SetFloat(int hash, float value) {
-    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Float, "SetFloat"); i >= 0)
+namespace {
+using Type = AnimatorControllerParameterType;
+}  // namespace
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = ParameterIndex(StringToHash(name), name, Type::Float, "SetFloat"); i >= 0)
         machine_.parameters().SetFloat(i, value);
 }
-void Animator::SetInteger(int hash, int value) {
-    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Int, "SetInteger"); i >= 0)
+void Animator::SetFloat(int hash, float value) {
+    if (int i = ParameterIndex(hash, {}, Type::Float, "SetFloat"); i >= 0) machine_.parameters().SetFloat(i, value);
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (int i = ParameterIndex(StringToHash(name), name, Type::Int, "SetInteger"); i >= 0)
         machine_.parameters().SetInt(i, value);
 }
-void Animator::SetBool(int hash, bool value) {
-    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Bool, "SetBool"); i >= 0)
+void Animator::SetInteger(int hash, int value) {
+    if (int i = ParameterIndex(hash, {}, Type::Int, "SetInteger"); i >= 0) machine_.parameters().SetInt(i, value);
+}
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = ParameterIndex(StringToHash(name), name, Type::Bool, "SetBool"); i >= 0)
         machine_.parameters().SetBool(i, value);
 }
-void Animator::SetTrigger(int hash) {
-    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Trigger, "SetTrigger"); i >= 0)
+void Animator::SetBool(int hash, bool value) {
+    if (int i = ParameterIndex(hash, {}, Type::Bool, "SetBool"); i >= 0) machine_.parameters().SetBool(i, value);
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (int i = ParameterIndex(StringToHash(name), name, Type::Trigger, "SetTrigger"); i >= 0)
         machine_.parameters().SetBool(i, true);
 }
-void Animator::ResetTrigger(int hash) {
-    if (int i = ParameterIndex(hash, AnimatorControllerParameterType::Trigger, "ResetTrigger"); i >= 0)
+void Animator::SetTrigger(int hash) {
+    if (int i = ParameterIndex(hash, {}, Type::Trigger, "SetTrigger"); i >= 0) machine_.parameters().SetBool(i, true);
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (int i = ParameterIndex(StringToHash(name), name, Type::Trigger, "ResetTrigger"); i >= 0)
         machine_.parameters().SetBool(i, false);
 }
-float Animator::GetFloat(int hash) const {
-    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Float, "GetFloat");
+void Animator::ResetTrigger(int hash) {
+    if (int i = ParameterIndex(hash, {}, Type::Trigger, "ResetTrigger"); i >= 0) machine_.parameters().SetBool(i, false);
+}
+float Animator::GetFloat(std::string_view name) const {
+    const int i = ParameterIndex(StringToHash(name), name, Type::Float, "GetFloat");
     return i >= 0 ? machine_.parameters().GetFloat(i) : 0.0f;
 }
-int Animator::GetInteger(int hash) const {
-    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Int, "GetInteger");
+float Animator::GetFloat(int hash) const {
+    const int i = ParameterIndex(hash, {}, Type::Float, "GetFloat");
+    return i >= 0 ? machine_.parameters().GetFloat(i) : 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+    const int i = ParameterIndex(StringToHash(name), name, Type::Int, "GetInteger");
     return i >= 0 ? machine_.parameters().GetInt(i) : 0;
 }
+int Animator::GetInteger(int hash) const {
+    const int i = ParameterIndex(hash, {}, Type::Int, "GetInteger");
+    return i >= 0 ? machine_.parameters().GetInt(i) : 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+    const int i = ParameterIndex(StringToHash(name), name, Type::Bool, "GetBool");
+    return i >= 0 && machine_.parameters().GetBool(i);
+}
 bool Animator::GetBool(int hash) const {
-    const int i = ParameterIndex(hash, AnimatorControllerParameterType::Bool, "GetBool");
+    const int i = ParameterIndex(hash, {}, Type::Bool, "GetBool");
     return i >= 0 && machine_.parameters().GetBool(i);
 }
 
 // --- playing states -------------------------------------------------------------
 
-void Animator::RequestState(int stateHash, int layer, float normalizedTime, float duration, bool normalizedDuration) {
+void Animator::RequestState(int stateHash, std::string_view name, int layer, float normalizedTime, float duration,
+                            bool normalizedDuration) {
     if (controller_ == nullptr) return;
     int state = -1;
     if (layer < 0) {
@@ -135,7 +168,8 @@ void Animator::RequestState(int stateHash, int layer, float normalizedTime, floa
         state = controller_->FindState(layer, stateHash);
     }
     if (state < 0) {
-        Debug::LogWarning("Animator on '" + gameObject().name() + "': no state with hash " + std::to_string(stateHash) +
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': no state " +
+                          (name.empty() ? "with hash " + std::to_string(stateHash) : "\"" + std::string(name) + "\"") +
                           (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
         return;
     }
@@ -148,13 +182,13 @@ void Animator::RequestState(int stateHash, int layer, float normalizedTime, floa
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    RequestState(stateHash, layer, normalizedTime, 0.0f, false);
+    RequestState(stateHash, {}, layer, normalizedTime, 0.0f, false);
 }
 void Animator::CrossFade(int stateHash, float normalizedTransitionDuration, int layer, float normalizedTimeOffset) {
-    RequestState(stateHash, layer, normalizedTimeOffset, normalizedTransitionDuration, true);
+    RequestState(stateHash, {}, layer, normalizedTimeOffset, normalizedTransitionDuration, true);
 }
 void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, float normalizedTimeOffset) {
-    RequestState(stateHash, layer, normalizedTimeOffset, seconds, false);
+    RequestState(stateHash, {}, layer, normalizedTimeOffset, seconds, false);
 }
 
 // --- the update ------------------------------------------------------------------

@@ -47,22 +47,22 @@ public:
     void SetRuntimeAnimatorController(AnimatorControllerAsset controller);
 
     // --- parameters (a missing name or wrong type logs a warning) ----------
-    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(std::string_view name, float value);
     void SetFloat(int hash, float value);
-    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(std::string_view name, int value);
     void SetInteger(int hash, int value);
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(std::string_view name, bool value);
     void SetBool(int hash, bool value);
-    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(std::string_view name);
     void SetTrigger(int hash);
-    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name);
     void ResetTrigger(int hash);
-    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(std::string_view name) const;
     float GetFloat(int hash) const;
-    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(std::string_view name) const;
     int GetInteger(int hash) const;
-    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
-    bool GetBool(int hash) const;  // bool or trigger
+    bool GetBool(std::string_view name) const;  // bool or trigger
+    bool GetBool(int hash) const;
     int parameterCount() const { return machine_.parameters().count(); }
 
     // --- layers and states --------------------------------------------------
@@ -77,18 +77,18 @@ public:
     // Take effect at the next update. layer -1: the first layer that has the
     // state. A state not found logs a warning.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f) {
-        Play(StringToHash(stateName), layer, normalizedTime);
+        RequestState(StringToHash(stateName), stateName, layer, normalizedTime, 0.0f, false);
     }
     void Play(int stateHash, int layer = -1, float normalizedTime = 0.0f);
     // Blend from what plays now; the duration is a fraction of its length.
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = 0.0f) {
-        CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset);
+        RequestState(StringToHash(stateName), stateName, layer, normalizedTimeOffset, normalizedTransitionDuration, true);
     }
     void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0.0f);
     void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1,
                               float normalizedTimeOffset = 0.0f) {
-        CrossFadeInFixedTime(StringToHash(stateName), seconds, layer, normalizedTimeOffset);
+        RequestState(StringToHash(stateName), stateName, layer, normalizedTimeOffset, seconds, false);
     }
     void CrossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float normalizedTimeOffset = 0.0f);
 
@@ -130,8 +130,10 @@ private:
 
     enum class Callback { Enter, Update, Exit };
     void CallBehaviours(Callback which, int layer, int state, const AnimatorStateInfo& info);
-    int ParameterIndex(int hash, AnimatorControllerParameterType wanted, const char* what) const;
-    void RequestState(int stateHash, int layer, float normalizedTime, float seconds, bool normalizedDuration);
+    // Index of the parameter, or -1 with a warning (naming it when called by name).
+    int ParameterIndex(int hash, std::string_view name, AnimatorControllerParameterType wanted, const char* what) const;
+    void RequestState(int stateHash, std::string_view name, int layer, float normalizedTime, float duration,
+                      bool normalizedDuration);
     void ApplyRootMotion(float dt);
     void BuildBehaviours();
 

@@ -213,7 +213,7 @@ TEST_F(AnimatorTest, ParametersByHashAndUnknownNamesWarn) {
     animator->SetInteger(kWeapon, 1);
     EXPECT_EQ(animator->GetInteger("WeaponInt"), 1);
     animator->SetFloat("NoSuchThing", 1.0f);
-    EXPECT_TRUE(log().Contains(LogLevel::Warning, "no parameter"));
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "SetFloat: no parameter \"NoSuchThing\""));
     animator->SetFloat("WeaponInt", 2.0f);
     EXPECT_TRUE(log().Contains(LogLevel::Warning, "\"WeaponInt\" is of another type"));
     EXPECT_EQ(animator->GetInteger(kWeapon), 1);
@@ -253,7 +253,7 @@ TEST_F(AnimatorTest, PlayAndCrossFadeByName) {
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     animator->Play("Nowhere");
-    EXPECT_TRUE(log().Contains(LogLevel::Warning, "no state with hash"));
+    EXPECT_TRUE(log().Contains(LogLevel::Warning, "no state \"Nowhere\""));
 }
 
 // --- root motion -------------------------------------------------------------------
