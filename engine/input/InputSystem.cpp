@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -12,9 +13,13 @@ InputSystem::InputSystem(World& world) : world_(world) {
     queued_.reserve(64);
     frame_.reserve(64);
     world_.AddSystem(FramePhase::Input, this);
+    Application::AddListener(this);
 }
 
-InputSystem::~InputSystem() { world_.RemoveSystem(FramePhase::Input, this); }
+InputSystem::~InputSystem() {
+    Application::RemoveListener(this);
+    world_.RemoveSystem(FramePhase::Input, this);
+}
 
 void InputSystem::SetSource(std::unique_ptr<InputSource> source) {
     source_ = std::move(source);

@@ -1,7 +1,9 @@
 #pragma once
 // The per-world input: samples the input source once a frame in the Input
 // phase (before Update) into the InputState that `Input` reads. Made on first
-// use: `world.Service<InputSystem>()`.
+// use: `world.Service<InputSystem>()`. When the app loses focus or is paused,
+// everything held is let go at the next Input phase (fingers read Canceled,
+// buttons up), so no press outlives the player looking away.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,12 +12,13 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputState.h"
+#include "engine/platform/ApplicationListener.h"
 
 namespace engine {
 
 class World;
 
-class InputSystem final : public System {
+class InputSystem final : public System, private ApplicationListener {
 public:
     explicit InputSystem(World& world);
     ~InputSystem() override;
@@ -46,6 +49,12 @@ public:
     void Run(FramePhase phase) override;
 
 private:
+    void OnApplicationFocus(bool hasFocus) override {
+        if (!hasFocus) ReleaseAll();
+    }
+    void OnApplicationPause(bool paused) override {
+        if (paused) ReleaseAll();
+    }
     void Deliver(const InputEvent& event);
 
     World& world_;

@@ -28,8 +28,9 @@ void Camera::SetFieldOfView(float degrees) {
 }
 
 Rect Camera::pixelRect() const {
-    const float w = static_cast<float>(Screen::width());
-    const float h = static_cast<float>(Screen::height());
+    const ScreenState& screen = gameObject().world().Service<ScreenState>();
+    const float w = static_cast<float>(screen.width);
+    const float h = static_cast<float>(screen.height);
     // The part of the viewport rect that is on the screen.
     const float x0 = Mathf::Clamp01(rect_.x), y0 = Mathf::Clamp01(rect_.y);
     const float x1 = Mathf::Clamp01(rect_.x + rect_.width), y1 = Mathf::Clamp01(rect_.y + rect_.height);

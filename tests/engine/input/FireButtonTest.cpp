@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -116,6 +117,28 @@ TEST(FireButton, NothingIsPressedWithoutAWorld) {
     EXPECT_FALSE(Input::GetButton("Fire1"));
     EXPECT_FALSE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(FireButton, LosingFocusLetsGoOfEverythingHeld) {
+    World world;
+    world.Service<InputSystem>().UseSource<ScriptedInputSource>().At(0).Press(kP).Hold(100).Release();
+    const VirtualButton fire = Input::Button("Fire1");
+    world.StepFrames(3);
+    EXPECT_EQ(Sample(fire), "-H-");
+    Application::SetFocus(false);
+    world.Step();
+    EXPECT_EQ(Sample(fire), "--U");
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    world.Step();
+    EXPECT_EQ(Input::touchCount(), 0);
+    Application::Reset();
 }
 
 }  // namespace
