@@ -80,7 +80,15 @@ RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
     return gameObject_->world().routines().Start(*this, std::move(routine));
 }
 
+RoutineHandle MonoBehaviour::StartCoroutine(std::string_view name, Routine routine) {
+    return gameObject_->world().routines().Start(*this, std::move(routine), MethodId(name));
+}
+
 void MonoBehaviour::StopCoroutine(RoutineHandle handle) { gameObject_->world().routines().Stop(handle); }
+
+void MonoBehaviour::StopCoroutine(std::string_view name) {
+    gameObject_->world().routines().StopNamed(*this, MethodId(name));
+}
 
 void MonoBehaviour::StopAllCoroutines() { gameObject_->world().routines().StopAllHostedBy(*this); }
 

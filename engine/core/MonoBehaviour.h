@@ -42,7 +42,11 @@ public:
     // Runs the first step at once. Does nothing (empty handle) while the object
     // is inactive. Routines stop when the object is deactivated or destroyed.
     RoutineHandle StartCoroutine(Routine routine);
+    // Started under a name, so that StopCoroutine(name) can stop it.
+    RoutineHandle StartCoroutine(std::string_view name, Routine routine);
     void StopCoroutine(RoutineHandle handle);
+    // Stops every routine of this host started under that name.
+    void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
 
     // --- callbacks --------------------------------------------------------

@@ -63,7 +63,7 @@ std::uint32_t RoutineScheduler::AcquireSlot() {
     return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine) {
+RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, MethodId name) {
     const GameObject& go = host.gameObject();
     if (!routine.valid() || !go.activeInHierarchy() || host.destroyPending() || go.destroyPending()) return {};
     const std::uint32_t slot = AcquireSlot();
@@ -77,6 +77,7 @@ RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine) {
     e.hostIdentity = &host;
     e.hostObject = &go;
     e.wait = Wait{};
+    e.name = name;
     e.live = true;
     e.executing = false;
     e.stopRequested = false;
@@ -141,6 +142,18 @@ void RoutineScheduler::StopAllHostedBy(const MonoBehaviour& host) {
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.live || e.hostIdentity != &host) continue;
+        if (e.executing)
+            e.stopRequested = true;
+        else
+            Finish(i);
+    }
+}
+
+void RoutineScheduler::StopNamed(const MonoBehaviour& host, MethodId name) {
+    if (host.routineCount_ == 0) return;
+    for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.live || e.hostIdentity != &host || !(e.name == name)) continue;
         if (e.executing)
             e.stopRequested = true;
         else

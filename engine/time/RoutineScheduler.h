@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/MethodId.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineHandle.h"
@@ -36,7 +37,9 @@ public:
 
     // Empty handle (and the routine dropped unrun) when the host's object is
     // inactive or going away.
-    RoutineHandle Start(MonoBehaviour& host, Routine routine);
+    RoutineHandle Start(MonoBehaviour& host, Routine routine, MethodId name = MethodId());
+    // Stops the host's routines started under this name.
+    void StopNamed(const MonoBehaviour& host, MethodId name);
     void Stop(RoutineHandle handle);
     void StopAllHostedBy(const MonoBehaviour& host);
     void StopAllOnObject(const GameObject& object);
@@ -65,6 +68,7 @@ private:
         const MonoBehaviour* hostIdentity = nullptr;
         const GameObject* hostObject = nullptr;
         Wait wait;
+        MethodId name;
         double due = 0.0;
         std::uint64_t frame = 0;  // frame in which the wait began
         std::uint32_t generation = 1;

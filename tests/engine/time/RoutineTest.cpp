@@ -201,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"stopAll", [](Host& h) { h.StopAllCoroutines(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Routines, StopByNameStopsEveryRoutineStartedUnderIt) {
+    auto forever = []() -> Routine {
+        for (;;) co_await NextFrame();
+    };
+    RoutineHandle a = host.StartCoroutine("Blink", forever());
+    RoutineHandle b = host.StartCoroutine("Blink", forever());
+    RoutineHandle other = host.StartCoroutine("Walk", forever());
+    host.StopCoroutine("Blink");
+    EXPECT_FALSE(a.running());
+    EXPECT_FALSE(b.running());
+    EXPECT_TRUE(other.running());
+}
+
+TEST_F(Routines, WaitWhileAndRealtimeWaitsIgnoreTheTimeScale) {
+    Time::SetTimeScale(0.0f);
+    bool holding = true;
+    auto body = [&]() -> Routine {
+        co_await WaitForSecondsRealtime(0.25f);
+        Note("real time passed");
+        co_await WaitWhile([&] { return holding; });
+        Note("released");
+    };
+    host.StartCoroutine(body());
+    StepFrames(20);
+    holding = false;
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"real time passed@16", "released@21"}));
+}
+
 TEST_F(Routines, StartingOnAnInactiveObjectDoesNothing) {
     host.gameObject().SetActive(false);
     bool ran = false;
