@@ -1,0 +1,70 @@
+#include "gameplay/Loading.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/time/RoutineWaits.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace CorvatGames {
+namespace {
+engine::Ref<Loading> g_instance;
+constexpr float kFillSpeed = 2.5f;
+constexpr float kDotSeconds = 0.15f;
+}  // namespace
+
+Loading* Loading::Instance() { return g_instance.get(); }
+
+void Loading::Awake() {
+    Loading* live = Instance();
+    if (live != nullptr && live != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    g_instance = this;
+}
+
+void Loading::BeforeLoadScene() { gameObject().SetActive(true); }
+
+void Loading::OnEnable() {
+    dotTexts_[0] = loadingText0 + "\n";
+    for (std::size_t i = 1; i < dotTexts_.size(); ++i) dotTexts_[i] = dotTexts_[i - 1] + loadingText1;
+    StartCoroutine(Fill());
+    StartCoroutine(Dots());
+}
+
+void Loading::OnDisable() { StopAllCoroutines(); }
+
+engine::Routine Loading::Fill() {
+    co_await engine::NextFrame();
+    t_ = 0.0f;
+    engine::Image* img = loadingImg.get();
+    if (img == nullptr) co_return;
+    for (;;) {
+        while (t_ < 1.0f) {
+            img->SetFillAmount(t_);
+            t_ += engine::Time::deltaTime() * kFillSpeed;
+            co_await engine::WaitForEndOfFrame();
+        }
+        img->SetFillClockwise(false);
+        while (t_ > 0.0f) {
+            img->SetFillAmount(t_);
+            t_ -= engine::Time::deltaTime() * kFillSpeed;
+            co_await engine::WaitForEndOfFrame();
+        }
+        img->SetFillClockwise(true);
+    }
+}
+
+engine::Routine Loading::Dots() {
+    engine::Text* text = loadingText.get();
+    if (text == nullptr) co_return;
+    for (;;) {
+        for (const std::string& s : dotTexts_) {
+            text->SetText(s);
+            co_await engine::WaitForSeconds(kDotSeconds);
+        }
+    }
+}
+
+}  // namespace CorvatGames

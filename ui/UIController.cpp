@@ -1,0 +1,5 @@
+#include "ui/UIController.h"
+
+#include "gameplay/GameManager.h"
+
+void UIController::Init(Vellmark::GameManager* manager) { gameManager = manager; }
