@@ -6,7 +6,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/World.h"
-#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -30,7 +29,8 @@ static bool Runs(const T* c) {
 
 void AnimationSystem::Run(FramePhase phase) {
     ++running_;
-    const float dt = Time::deltaTime();
+    // This world's clock: another world may be the current one.
+    const float dt = static_cast<float>(world_.clock().deltaTime());
     // By index and re-reading the size: a callback may add or destroy components.
     if (phase == FramePhase::Animation) {
         for (std::size_t i = 0; i < animators_.size(); ++i)

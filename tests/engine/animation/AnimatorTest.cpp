@@ -272,6 +272,21 @@ TEST_F(AnimatorTest, RootMotionMovesTheObjectAlongItsFacingWhenApplied) {
     EXPECT_NEAR(animator->deltaPosition().x, 2.0f / 64.0f, 1e-5f);
 }
 
+TEST_F(AnimatorTest, RootMotionTurnsAndMovesAlongTheNewFacing) {
+    GameObject& go = Create("Turner");
+    animator = &go.AddComponent<Animator>(Load(R"({"layers": [ {"name": "Base", "states": [
+      {"name": "TurnWalk", "clip": {"length": 1.0, "loop": true, "rootVelocity": [0, 0, 1.0], "rootAngularSpeed": 90}}
+    ]} ]})"));
+    animator->SetApplyRootMotion(true);
+    StepFrames(64);  // a quarter turn in one second
+    EXPECT_NEAR(go.transform().eulerAngles().y, 90.0f, 1e-2f);
+    EXPECT_NEAR(animator->deltaRotation().eulerAngles().y, 90.0f / 64.0f, 1e-3f);
+    // It walked a quarter circle of radius 2/pi: ends at (r, 0, r).
+    const float r = 2.0f / 3.14159265f;
+    EXPECT_NEAR(go.transform().position().x, r, 1e-2f);
+    EXPECT_NEAR(go.transform().position().z, r, 1e-2f);
+}
+
 TEST_F(AnimatorTest, RootMotionIsNotAppliedWhenSwitchedOff) {
     GameObject& go = MakeBody();
     animator->SetBool("isMoving", true);
