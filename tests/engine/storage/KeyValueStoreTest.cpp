@@ -58,24 +58,47 @@ TEST(KeyValueStore, ValuesSurviveReopenExactly) {
     EXPECT_EQ(again.size(), 0u);
 }
 
+namespace {
+
+// A store whose pages after the first are overwritten: the header still says SQLite.
+std::string DamagedDatabase(const std::string& file) {
+    {
+        KeyValueStore store(file);
+        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::string bytes = Files::ReadAllText(file).text;
+    for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+    return bytes;
+}
+
+}  // namespace
+
 TEST(KeyValueStore, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
-    TempFolder dir;
-    std::string file = dir.File("prefs.db");
+    TempFolder scratch;
     std::string garbage = "this was never a database, but someone's data nonetheless";
     garbage.resize(8192, 'x');
-    ASSERT_TRUE(Files::WriteAllTextAtomic(file, garbage));
+    const std::pair<const char*, std::string> cases[] = {
+        {"not a database", garbage},
+        {"damaged pages", DamagedDatabase(scratch.File("source.db"))},
+    };
+    for (const auto& [name, content] : cases) {
+        TempFolder dir;
+        std::string file = dir.File("prefs.db");
+        ASSERT_TRUE(Files::WriteAllTextAtomic(file, content));
 
-    LogCapture log;
-    KeyValueStore store(file);
-    EXPECT_TRUE(store.isOpen());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db is corrupt"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db.corrupt-1"));
-    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").text, garbage);
+        LogCapture log;
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.isOpen()) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db is corrupt")) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db.corrupt-1")) << name;
+        EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").text, content) << name;
 
-    store.SetInt("fresh", 1);
-    store.Close();
-    KeyValueStore reopened(file);
-    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+        store.SetInt("fresh", 1);
+        store.Close();
+        KeyValueStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("fresh"), 1) << name;
+        EXPECT_EQ(reopened.size(), 1u) << name;
+    }
 }
 
 TEST(KeyValueStore, UnusableFileKeepsValuesInMemoryAndLogs) {
