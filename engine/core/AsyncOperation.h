@@ -3,6 +3,7 @@
 // there while allowSceneActivation is false; once allowed, the scene
 // activates in the frame's scene-activation phase and isDone turns true.
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -22,7 +23,7 @@ private:
     bool allowSceneActivation_ = true;
     int framesToLoad_ = 0;
     int framesTotal_ = 0;
-    int sceneIndex_ = -1;  // registry index
+    std::string sceneName_;
 };
 
 }  // namespace engine

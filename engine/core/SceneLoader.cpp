@@ -17,9 +17,9 @@ Scene SceneLoader::SceneOf(int handle) const {
     return Scene{handle, -1, ""};
 }
 
-std::shared_ptr<AsyncOperation> SceneLoader::Queue(int sceneIndex, bool background) {
+std::shared_ptr<AsyncOperation> SceneLoader::Queue(std::string_view sceneName, bool background) {
     auto op = std::make_shared<AsyncOperation>();
-    op->sceneIndex_ = sceneIndex;
+    op->sceneName_.assign(sceneName);
     op->framesToLoad_ = background ? backgroundLoadFrames_ : 0;
     op->framesTotal_ = op->framesToLoad_;
     queue_.push_back(op);
@@ -27,8 +27,9 @@ std::shared_ptr<AsyncOperation> SceneLoader::Queue(int sceneIndex, bool backgrou
 }
 
 void SceneLoader::RunActivation() {
-    // Loads run one after another: a held one keeps later ones waiting.
-    while (!queue_.empty()) {
+    // Loads run one after another: a held one keeps later ones waiting. A load
+    // asked for by a scene being built waits for the next frame.
+    for (std::size_t n = queue_.size(); n > 0 && !queue_.empty(); --n) {
         std::shared_ptr<AsyncOperation> op = queue_.front();
         if (op->framesToLoad_ > 0) {
             --op->framesToLoad_;
@@ -39,21 +40,21 @@ void SceneLoader::RunActivation() {
         op->progress_ = 0.9f;
         if (!op->allowSceneActivation_) return;
         queue_.pop_front();
-        Activate(op->sceneIndex_);
+        Activate(op->sceneName_);
         op->progress_ = 1.0f;
         op->isDone_ = true;
         if (op->completed) InvokeGuarded(nullptr, "AsyncOperation.completed", [&] { op->completed(*op); });
     }
 }
 
-void SceneLoader::Activate(int sceneIndex) {
-    auto& entries = SceneRegistry::Entries();
-    if (sceneIndex < 0 || static_cast<std::size_t>(sceneIndex) >= entries.size()) {
-        Debug::LogError("SceneManager: the scene to load was unregistered");
+void SceneLoader::Activate(const std::string& sceneName) {
+    const int index = SceneRegistry::FindByName(sceneName);
+    if (index < 0) {
+        Debug::LogError("SceneManager: scene '" + sceneName + "' was unregistered before it could load");
         return;
     }
     // Copy: a builder may register scenes.
-    SceneRegistry::Entry entry = entries[static_cast<std::size_t>(sceneIndex)];
+    SceneRegistry::Entry entry = SceneRegistry::Entries()[static_cast<std::size_t>(index)];
     world_.UnloadSceneObjects();
     active_ = Scene{nextHandle_++, entry.buildIndex, entry.name};
     world_.HoldCallbacks();

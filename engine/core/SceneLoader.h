@@ -4,6 +4,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
@@ -20,8 +22,8 @@ public:
 
     const Scene& activeScene() const { return active_; }
     Scene SceneOf(int handle) const;
-    // Registry index of the scene; background loads start from there.
-    std::shared_ptr<AsyncOperation> Queue(int sceneIndex, bool background);
+    // A registered scene by name; looked up again when it activates.
+    std::shared_ptr<AsyncOperation> Queue(std::string_view sceneName, bool background);
     void SetBackgroundLoadFrames(int frames) { backgroundLoadFrames_ = frames < 0 ? 0 : frames; }
     bool loading() const { return !queue_.empty(); }
 
@@ -31,7 +33,7 @@ public:
     void RunActivation();
 
 private:
-    void Activate(int sceneIndex);
+    void Activate(const std::string& sceneName);
 
     World& world_;
     Scene active_;

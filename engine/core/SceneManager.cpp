@@ -48,7 +48,7 @@ std::shared_ptr<AsyncOperation> QueueLoad(int index, std::string_view what, bool
         Debug::LogError("SceneManager: scene " + std::string(what) + " is not registered");
         return nullptr;
     }
-    return World::Require().scenes().Queue(index, background);
+    return World::Require().scenes().Queue(SceneRegistry::Entries()[static_cast<std::size_t>(index)].name, background);
 }
 }  // namespace
 

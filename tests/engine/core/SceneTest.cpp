@@ -92,6 +92,17 @@ TEST_F(Scenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_NE(GameObject::Find("a"), nullptr);
 }
 
+TEST_F(Scenes, ALoadAskedForWhileBuildingASceneRunsNextFrame) {
+    SceneManager::Register("Relay", 2, [] { SceneManager::LoadScene("Relay"); });
+    SceneManager::LoadScene("Relay");
+    const int handle = SceneManager::GetActiveScene().handle;
+    StepFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().handle, handle + 1);
+    StepFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().handle, handle + 2);
+    SceneManager::Unregister("Relay");
+}
+
 TEST_F(Scenes, UnknownSceneIsNullAndLogged) {
     EXPECT_EQ(SceneManager::LoadScene("Nowhere"), nullptr);
     EXPECT_EQ(SceneManager::LoadSceneAsync(42), nullptr);
