@@ -95,41 +95,40 @@ namespace {
 using Type = AnimatorControllerParameterType;
 }  // namespace
 
+void Animator::Write(int hash, std::string_view name, Type type, float f, int i, bool b, const char* what) {
+    const int index = ParameterIndex(hash, name, type, what);
+    if (index >= 0) {
+        AnimatorParameters& p = machine_.parameters();
+        switch (type) {
+            case Type::Float: p.SetFloat(index, f); break;
+            case Type::Int: p.SetInt(index, i); break;
+            case Type::Bool:
+            case Type::Trigger: p.SetBool(index, b); break;
+        }
+    }
+    if (observer_ != nullptr) observer_->OnParameterWrite(*this, {hash, type, f, i, b, index >= 0});
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = ParameterIndex(StringToHash(name), name, Type::Float, "SetFloat"); i >= 0)
-        machine_.parameters().SetFloat(i, value);
+    Write(StringToHash(name), name, Type::Float, value, 0, false, "SetFloat");
 }
-void Animator::SetFloat(int hash, float value) {
-    if (int i = ParameterIndex(hash, {}, Type::Float, "SetFloat"); i >= 0) machine_.parameters().SetFloat(i, value);
-}
+void Animator::SetFloat(int hash, float value) { Write(hash, {}, Type::Float, value, 0, false, "SetFloat"); }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = ParameterIndex(StringToHash(name), name, Type::Int, "SetInteger"); i >= 0)
-        machine_.parameters().SetInt(i, value);
+    Write(StringToHash(name), name, Type::Int, 0.0f, value, false, "SetInteger");
 }
-void Animator::SetInteger(int hash, int value) {
-    if (int i = ParameterIndex(hash, {}, Type::Int, "SetInteger"); i >= 0) machine_.parameters().SetInt(i, value);
-}
+void Animator::SetInteger(int hash, int value) { Write(hash, {}, Type::Int, 0.0f, value, false, "SetInteger"); }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = ParameterIndex(StringToHash(name), name, Type::Bool, "SetBool"); i >= 0)
-        machine_.parameters().SetBool(i, value);
+    Write(StringToHash(name), name, Type::Bool, 0.0f, 0, value, "SetBool");
 }
-void Animator::SetBool(int hash, bool value) {
-    if (int i = ParameterIndex(hash, {}, Type::Bool, "SetBool"); i >= 0) machine_.parameters().SetBool(i, value);
-}
+void Animator::SetBool(int hash, bool value) { Write(hash, {}, Type::Bool, 0.0f, 0, value, "SetBool"); }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = ParameterIndex(StringToHash(name), name, Type::Trigger, "SetTrigger"); i >= 0)
-        machine_.parameters().SetBool(i, true);
+    Write(StringToHash(name), name, Type::Trigger, 0.0f, 0, true, "SetTrigger");
 }
-void Animator::SetTrigger(int hash) {
-    if (int i = ParameterIndex(hash, {}, Type::Trigger, "SetTrigger"); i >= 0) machine_.parameters().SetBool(i, true);
-}
+void Animator::SetTrigger(int hash) { Write(hash, {}, Type::Trigger, 0.0f, 0, true, "SetTrigger"); }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = ParameterIndex(StringToHash(name), name, Type::Trigger, "ResetTrigger"); i >= 0)
-        machine_.parameters().SetBool(i, false);
+    Write(StringToHash(name), name, Type::Trigger, 0.0f, 0, false, "ResetTrigger");
 }
-void Animator::ResetTrigger(int hash) {
-    if (int i = ParameterIndex(hash, {}, Type::Trigger, "ResetTrigger"); i >= 0) machine_.parameters().SetBool(i, false);
-}
+void Animator::ResetTrigger(int hash) { Write(hash, {}, Type::Trigger, 0.0f, 0, false, "ResetTrigger"); }
 float Animator::GetFloat(std::string_view name) const {
     const int i = ParameterIndex(StringToHash(name), name, Type::Float, "GetFloat");
     return i >= 0 ? machine_.parameters().GetFloat(i) : 0.0f;

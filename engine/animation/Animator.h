@@ -34,6 +34,26 @@
 namespace engine {
 
 class AnimationSystem;
+class Animator;
+
+// One parameter write made through the Animator's setters (also refused ones).
+struct AnimatorParameterWrite {
+    int nameHash = 0;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+    float floatValue = 0.0f;
+    int intValue = 0;
+    bool boolValue = false;  // bool, or true for SetTrigger and false for ResetTrigger
+    bool applied = false;    // the controller has such a parameter of that type
+};
+
+// Sees every parameter write: tests record what game code asks of an animator.
+class AnimatorParameterObserver {
+public:
+    virtual void OnParameterWrite(const Animator& animator, const AnimatorParameterWrite& write) = 0;
+
+protected:
+    ~AnimatorParameterObserver() = default;
+};
 
 class Animator : public Behaviour, private AnimatorStateListener {
 public:
@@ -63,6 +83,8 @@ public:
     int GetInteger(int hash) const;
     bool GetBool(std::string_view name) const;  // bool or trigger
     bool GetBool(int hash) const;
+    // Not owned; null to stop. It must outlive the animator or be removed first.
+    void SetParameterObserver(AnimatorParameterObserver* observer) { observer_ = observer; }
     int parameterCount() const { return machine_.parameters().count(); }
 
     // --- layers and states --------------------------------------------------
@@ -132,6 +154,8 @@ private:
     void CallBehaviours(Callback which, int layer, int state, const AnimatorStateInfo& info);
     // Index of the parameter, or -1 with a warning (naming it when called by name).
     int ParameterIndex(int hash, std::string_view name, AnimatorControllerParameterType wanted, const char* what) const;
+    void Write(int hash, std::string_view name, AnimatorControllerParameterType type, float f, int i, bool b,
+               const char* what);
     void RequestState(int stateHash, std::string_view name, int layer, float normalizedTime, float duration,
                       bool normalizedDuration);
     void ApplyRootMotion(float dt);
@@ -144,6 +168,7 @@ private:
     std::vector<int> layerStateStart_;  // first state slot of each layer
     std::vector<unsigned char> eventWarned_;
     const AnimationEvent* currentEvent_ = nullptr;
+    AnimatorParameterObserver* observer_ = nullptr;
     float speed_ = 1.0f;
     bool applyRootMotion_ = false;
     Vector3 deltaPosition_ = Vector3::zero();

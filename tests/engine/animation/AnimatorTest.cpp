@@ -219,6 +219,31 @@ TEST_F(AnimatorTest, ParametersByHashAndUnknownNamesWarn) {
     EXPECT_EQ(animator->GetInteger(kWeapon), 1);
 }
 
+struct WriteLog final : AnimatorParameterObserver {
+    void OnParameterWrite(const Animator&, const AnimatorParameterWrite& w) override { writes.push_back(w); }
+    std::vector<AnimatorParameterWrite> writes;
+};
+
+TEST_F(AnimatorTest, AnObserverSeesEveryParameterWrite) {
+    MakeBody();
+    WriteLog writes;
+    animator->SetParameterObserver(&writes);
+    animator->SetFloat("Locomotion", 0.2f);
+    animator->SetBool("isMoving", true);
+    animator->SetTrigger(Animator::StringToHash("Attack"));
+    animator->SetInteger("Missing", 3);
+    animator->SetParameterObserver(nullptr);
+    animator->SetBool("isMoving", false);
+    ASSERT_EQ(writes.writes.size(), 4u);
+    EXPECT_EQ(writes.writes[0].nameHash, Animator::StringToHash("Locomotion"));
+    EXPECT_FLOAT_EQ(writes.writes[0].floatValue, 0.2f);
+    EXPECT_TRUE(writes.writes[1].boolValue);
+    EXPECT_EQ(writes.writes[2].type, AnimatorControllerParameterType::Trigger);
+    EXPECT_TRUE(writes.writes[2].applied);
+    EXPECT_EQ(writes.writes[3].intValue, 3);
+    EXPECT_FALSE(writes.writes[3].applied);
+}
+
 TEST_F(AnimatorTest, AnEventWithoutReceiverWarnsOnceAndIsSkipped) {
     GameObject& go = Create("Body");
     animator = &go.AddComponent<Animator>(Load(kEnemyBody));
