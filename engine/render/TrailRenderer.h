@@ -1,13 +1,24 @@
 #pragma once
-// A trail left behind a moving object, fading over `time` seconds.
-// Headless: the switches and settings are kept; no trail points are made.
+// A trail left behind a moving object, fading over `time` seconds of game
+// time. At each Render phase an enabled, emitting trail on an active object
+// adds its object's position when it has moved at least minVertexDistance
+// from the last point; points older than `time` go. Headless nothing is
+// drawn, but the points are kept as they would show (oldest first, at most
+// kMaxPoints).
+#include <vector>
+
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class TrailRenderer : public Renderer {
 public:
+    static constexpr int kMaxPoints = 256;
+
+    TrailRenderer() { points_.reserve(kMaxPoints); }
+
     bool emitting() const { return emitting_; }
     void SetEmitting(bool on) { emitting_ = on; }
     // Seconds a point of the trail lasts.
@@ -27,10 +38,28 @@ public:
     void SetAutodestruct(bool on) { autodestruct_ = on; }
 
     // Drops the trail drawn so far.
-    void Clear() { ++clearCount_; }
+    void Clear() {
+        points_.clear();
+        ++clearCount_;
+    }
     int clearCount() const { return clearCount_; }
+    int positionCount() const { return static_cast<int>(points_.size()); }
+    // Oldest first; the origin for an index out of range.
+    Vector3 GetPosition(int index) const;
+
+    // One Render-phase step at game time `now` (run by TrailSystem).
+    void Sample(double now);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    struct Point {
+        Vector3 position;
+        double time;
+    };
+    std::vector<Point> points_;
     bool emitting_ = true;
     float time_ = 5.0f;
     float minVertexDistance_ = 0.1f;
