@@ -29,7 +29,30 @@ void KeyValueStore::FinalizeStatements() {
     remove_ = nullptr;
 }
 
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    if (store_.batchDepth_++ > 0 || store_.db_ == nullptr) return;
+    std::string error;
+    store_.batchOpen_ = store_.Exec("BEGIN IMMEDIATE", error);
+    if (!store_.batchOpen_) Debug::LogError("key-value store " + store_.path_ + ": cannot start a batch: " + error);
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.batchOpen_) return;
+    store_.batchOpen_ = false;
+    if (store_.db_ == nullptr) return;
+    std::string error;
+    if (!store_.Exec("COMMIT", error)) {
+        Debug::LogError("key-value store " + store_.path_ + ": cannot commit a batch: " + error);
+        store_.Exec("ROLLBACK", error);
+    }
+}
+
 void KeyValueStore::Close() {
+    if (batchOpen_ && db_ != nullptr) {
+        std::string error;
+        if (!Exec("COMMIT", error)) Debug::LogError("key-value store " + path_ + ": cannot commit a batch: " + error);
+    }
+    batchOpen_ = false;
     FinalizeStatements();
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;

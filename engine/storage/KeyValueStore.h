@@ -1,8 +1,9 @@
 #pragma once
 // Durable key-value store of ints, floats and texts in one SQLite file.
 //
-// Every Set/Delete is its own transaction, committed to disk (WAL, synchronous=FULL)
-// before the call returns, so a crash leaves each key at its old or its new value. Reads
+// Every Set/Delete outside a Batch is its own transaction, committed to disk (WAL,
+// synchronous=FULL) before the call returns, so a crash leaves each key at its old or its
+// new value. Reads
 // come from an in-memory copy loaded at open, so reading in every frame never touches the
 // disk.
 //
@@ -58,6 +59,19 @@ public:
 
     std::size_t size() const { return values_.size(); }
 
+    // Several writes as one transaction: they reach the disk together, with one sync,
+    // when the outermost batch ends (all or none after a crash). Batches nest.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     struct KeyHash {
@@ -82,6 +96,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;
 };
 
 }  // namespace engine

@@ -111,3 +111,25 @@ TEST(KeyValueStore, UnusableFileKeepsValuesInMemoryAndLogs) {
     EXPECT_EQ(store.GetInt("coins"), 5);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot store \"coins\""));
 }
+
+TEST(KeyValueStore, BatchReachesTheDiskTogetherWhenItEnds) {
+    TempFolder dir;
+    std::string file = dir.File("prefs.db");
+    KeyValueStore store(file);
+    store.SetString("IABConsent_CMPPresent", "false");
+    {
+        KeyValueStore::Batch batch(store);
+        store.SetString("IABConsent_CMPPresent", "true");
+        {
+            KeyValueStore::Batch inner(store);
+            store.SetString("IABConsent_SubjectToGDPR", "1");
+        }
+        EXPECT_EQ(store.GetString("IABConsent_SubjectToGDPR"), "1") << "reads see the batch at once";
+        KeyValueStore other(file);
+        EXPECT_EQ(other.GetString("IABConsent_CMPPresent"), "false") << "nothing is committed before the batch ends";
+        EXPECT_FALSE(other.HasKey("IABConsent_SubjectToGDPR"));
+    }
+    KeyValueStore after(file);
+    EXPECT_EQ(after.GetString("IABConsent_CMPPresent"), "true");
+    EXPECT_EQ(after.GetString("IABConsent_SubjectToGDPR"), "1");
+}
