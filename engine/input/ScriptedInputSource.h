@@ -29,6 +29,9 @@ public:
     // --- cursor ----------------------------------------------------------
     ScriptedInputSource& At(int frame);
     ScriptedInputSource& AtTime(double seconds);
+    // The next frame to be polled: for a player that writes its moves as it
+    // plays.
+    ScriptedInputSource& Now() { return At(static_cast<int>(polls_)); }
     // Moves the cursor on by `frames` (the pointer stays as it is).
     ScriptedInputSource& Hold(int frames);
     ScriptedInputSource& Wait(int frames) { return Hold(frames); }

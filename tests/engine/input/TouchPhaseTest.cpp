@@ -151,3 +151,26 @@ TEST(Axes, RawIsAsSetAndTheSmoothedAxisEasesAndSnaps) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ScriptedInput, ActionsWrittenWhilePlayingLandOnTheNextFrame) {
+    World world;
+    auto& script = world.Service<InputSystem>().UseSource<ScriptedInputSource>();
+    world.StepFrames(5);
+    script.Now().Press({50, 60}).MoveTo({70, 60}, 2);
+    EXPECT_FALSE(script.finished());
+    world.Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    world.StepFrames(2);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(70, 60));
+    EXPECT_TRUE(script.finished());
+    script.At(0).Release();  // written for a frame long past: delivered at the next poll
+    world.Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+}  // namespace
+}  // namespace engine
