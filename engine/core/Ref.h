@@ -62,4 +62,9 @@ private:
     std::uint32_t generation_ = 0;
 };
 
+template <class T>
+void Destroy(const Ref<T>& target, float delay = 0.0f) {
+    if (T* t = target.get()) Destroy(static_cast<Object*>(t), delay);
+}
+
 }  // namespace engine

@@ -53,6 +53,16 @@ TEST_F(Handles, StaticHandleReadsAbsentAcrossWorldReset) {
     g_instance = nullptr;
 }
 
+TEST_F(Handles, DestroyThroughAHandleAndThroughAnAbsentOne) {
+    Ref<GameObject> ref(Create("gone"));
+    Destroy(ref);
+    StepFrames(1);
+    EXPECT_FALSE(ref);
+    Destroy(ref);  // absent: nothing happens
+    StepFrames(1);
+    EXPECT_EQ(errorCount(), 0);
+}
+
 TEST_F(Handles, EqualityComparesTargets) {
     GameObject& a = Create();
     GameObject& b = Create();
