@@ -1,0 +1,39 @@
+#pragma once
+// Replaces the global allocator of one benchmark executable with one that counts calls,
+// so a benchmark can report the heap allocations of a steady frame (which must be zero).
+// Include from exactly one .cpp of the executable.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace bench_support {
+inline std::atomic<long long> g_allocations{0};
+
+inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+
+inline void* Allocate(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace bench_support
+
+void* operator new(std::size_t size) { return bench_support::Allocate(size); }
+void* operator new[](std::size_t size) { return bench_support::Allocate(size); }
+void* operator new(std::size_t size, std::align_val_t a) { return bench_support::AllocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return bench_support::AllocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
