@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -59,10 +58,11 @@ struct JsonCodec<float> {
     static Json Write(float v) {
         if (!std::isfinite(v)) return JsonCodec<double>::Write(static_cast<double>(v));
         char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, v);
-        if (ec != std::errc()) return static_cast<double>(v);
-        *end = '\0';
-        return std::strtod(buffer, nullptr);
+        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+        double shortest = static_cast<double>(v);
+        // from_chars, unlike strtod, ignores the process locale.
+        if (ec == std::errc()) std::from_chars(buffer, end, shortest);
+        return shortest;
     }
     static bool Read(const Json& j, float& out, JsonReader& r) { return r.ReadFloat(j, out); }
 };
