@@ -234,14 +234,16 @@ bool KeyValueStore::Write(std::string_view key, const Value& value) {
         sqlite3_bind_int(upsert_, 2, kString);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
-    int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        LogWriteError("store", key);
-        return false;
-    }
-    return true;
+    return Step(upsert_, "store", key);
+}
+
+bool KeyValueStore::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE) return true;
+    LogWriteError(what, key);
+    return false;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
@@ -295,14 +297,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
         return false;
     }
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(remove_);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
-    if (rc != SQLITE_DONE) {
-        LogWriteError("delete", key);
-        return false;
-    }
-    return true;
+    return Step(remove_, "delete", key);
 }
 
 bool KeyValueStore::DeleteAll() {

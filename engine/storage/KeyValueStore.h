@@ -86,6 +86,8 @@ private:
     bool OpenFile(const std::string& path, std::string& error, bool& corrupt);
     bool LoadAll(std::string& error);
     bool Write(std::string_view key, const Value& value);
+    // Runs a bound write statement and makes it ready for the next use.
+    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key);
     void Put(std::string_view key, Value value);
     void FinalizeStatements();
     bool Exec(const char* sql, std::string& error);
