@@ -44,6 +44,7 @@ struct AppState {
     std::string explicitDataDir;
     std::string resolvedDataDir;
     int targetFrameRate = -1;
+    bool tablet = false;
     RuntimePlatform platform = BuildPlatform();
     SystemLanguage language = LocaleLanguage();
     std::vector<ApplicationListener*> listeners;
@@ -195,6 +196,9 @@ bool Application::isMobilePlatform() {
 
 DeviceType Application::deviceType() { return isMobilePlatform() ? DeviceType::Handheld : DeviceType::Desktop; }
 
+bool Application::isTablet() { return State().tablet && isMobilePlatform(); }
+void Application::SetTablet(bool tablet) { State().tablet = tablet; }
+
 SystemLanguage Application::systemLanguage() { return State().language; }
 void Application::SetSystemLanguage(SystemLanguage language) { State().language = language; }
 
@@ -261,6 +265,7 @@ void Application::Reset() {
     s.paused = false;
     s.quitting = false;
     s.targetFrameRate = -1;
+    s.tablet = false;
     s.platform = BuildPlatform();
     s.language = LocaleLanguage();
     s.listeners.clear();

@@ -43,6 +43,9 @@ public:
     static RuntimePlatform platform();
     static bool isMobilePlatform();
     static DeviceType deviceType();
+    // A handheld with a large screen; false unless the launcher says so.
+    static bool isTablet();
+    static void SetTablet(bool tablet);
     static SystemLanguage systemLanguage();
     // Test and launcher overrides.
     static void SetPlatform(RuntimePlatform platform);

@@ -173,9 +173,12 @@ TEST_F(ApplicationTest, FrameRatePlatformAndLanguage) {
     EXPECT_EQ(Application::targetFrameRate(), -1);
     EXPECT_FALSE(Application::isEditor());
     EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    Application::SetTablet(true);
+    EXPECT_FALSE(Application::isTablet());  // not on a desktop
     Application::SetPlatform(RuntimePlatform::Android);
     EXPECT_TRUE(Application::isMobilePlatform());
     EXPECT_EQ(Application::deviceType(), DeviceType::Handheld);
+    EXPECT_TRUE(Application::isTablet());
 
     struct LocaleCase {
         const char* locale;
