@@ -16,6 +16,13 @@ std::string Path::GetFileName(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+std::string Path::GetFileNameWithoutExtension(std::string_view path) {
+    std::string name = GetFileName(path);
+    std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
 std::string Path::GetDirectoryName(std::string_view path) {
     std::size_t slash = path.find_last_of('/');
     if (slash == std::string_view::npos) return ".";

@@ -82,6 +82,10 @@ TEST(Path, CombineAndSplit) {
     };
     for (const Case& c : cases) EXPECT_EQ(Path::Combine(c.first, c.second), c.joined) << c.first << " + " << c.second;
     EXPECT_EQ(Path::GetFileName("/a/b/c.txt"), "c.txt");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension("/a/b/GameManager.cpp"), "GameManager");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension("c.tar.gz"), "c.tar");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension("/a/.profile"), ".profile");
+    EXPECT_EQ(Path::GetFileNameWithoutExtension("/a.b/file"), "file");
     EXPECT_EQ(Path::GetDirectoryName("/a/b/c.txt"), "/a/b");
     EXPECT_EQ(Path::GetDirectoryName("c.txt"), ".");
     EXPECT_EQ(Path::GetDirectoryName("/c.txt"), "/");
