@@ -57,11 +57,9 @@ engine::Routine Loading::Fill() {
 }
 
 engine::Routine Loading::Dots() {
-    engine::Text* text = loadingText.get();
-    if (text == nullptr) co_return;
     for (;;) {
         for (const std::string& s : dotTexts_) {
-            text->SetText(s);
+            if (engine::Text* text = loadingText.get()) text->SetText(s);
             co_await engine::WaitForSeconds(kDotSeconds);
         }
     }

@@ -10,6 +10,7 @@ namespace engine {
 struct Template::Entry {
     std::string name;
     TemplateBuilder builder;
+    GameObject& (*makeRoot)(std::string_view name) = nullptr;  // null: a plain Transform root
 };
 
 namespace {
@@ -27,12 +28,17 @@ const std::string& EmptyName() {
 const std::string& Template::name() const { return entry_ != nullptr ? entry_->name : EmptyName(); }
 
 Template Templates::Register(std::string_view name, TemplateBuilder builder) {
+    return RegisterWithRoot(name, std::move(builder), nullptr);
+}
+
+Template Templates::RegisterWithRoot(std::string_view name, TemplateBuilder builder, RootMaker makeRoot) {
     for (auto& e : Entries())
         if (e.name == name) {
             e.builder = std::move(builder);
+            e.makeRoot = makeRoot;
             return Template(&e);
         }
-    Entries().push_back({std::string(name), std::move(builder)});
+    Entries().push_back({std::string(name), std::move(builder), makeRoot});
     return Template(&Entries().back());
 }
 
@@ -49,7 +55,7 @@ GameObject* Templates::Instantiate(const Template& t, Transform* parent) {
     }
     World& world = World::Require();
     world.HoldCallbacks();
-    GameObject& root = GameObject::Create(t.name());
+    GameObject& root = t.entry_->makeRoot != nullptr ? t.entry_->makeRoot(t.name()) : GameObject::Create(t.name());
     Ref<GameObject> made(root);
     // Copy: the builder may register templates.
     TemplateBuilder builder = t.entry_->builder;

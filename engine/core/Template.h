@@ -32,9 +32,19 @@ private:
 };
 
 class Templates {
+    using RootMaker = GameObject& (*)(std::string_view name);
+    static Template RegisterWithRoot(std::string_view name, TemplateBuilder builder, RootMaker makeRoot);
+
 public:
     // Registering a name again replaces its builder; earlier references follow.
     static Template Register(std::string_view name, TemplateBuilder builder);
+    // The same with a root of another transform type (a UI template's root is
+    // a RectTransform).
+    template <class TTransform>
+    static Template Register(std::string_view name, TemplateBuilder builder) {
+        return RegisterWithRoot(name, std::move(builder),
+                                [](std::string_view n) -> GameObject& { return GameObject::Create<TTransform>(n); });
+    }
     // Invalid when absent (nothing logged; Resources::LoadTemplate logs).
     static Template Find(std::string_view name);
 

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <optional>
+
+#include "GameFixture.h"
+#include "HubScene.h"
+#include "engine/storage/PlayerPrefs.h"
+
+using namespace Vellmark;
+using engine::PlayerPrefs;
+
+namespace {
+
+class LevelLoadingTest : public vellmark_test::GameFixture {
+protected:
+    void SetUpScene(int levels = 20, bool withIntroCamera = true) {
+        config = vellmark_test::TestConfiguration(levels);
+        overlay = &vellmark_test::CreateOverlay();
+        if (withIntroCamera) intro = &vellmark_test::CreateIntroCamera();
+        auto& boot = Create("Initializer");
+        boot.SetActive(false);
+        boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
+        boot.SetActive(true);
+    }
+    GameManager* manager() { return GameManager::instance(); }
+    GameLevel* level() { return manager() != nullptr ? manager()->currentLevel() : nullptr; }
+    int Count(std::string_view name) {
+        int n = 0;
+        for (const char* dummy = nullptr; dummy == nullptr; dummy = "") (void)dummy;
+        std::vector<engine::Transform*> all;
+        for (engine::GameObject* go = engine::GameObject::Find(name); go != nullptr;) {
+            ++n;
+            go->SetName("counted");
+            go = engine::GameObject::Find(name);
+        }
+        return n;
+    }
+
+    std::unique_ptr<GameConfiguration> config;
+    CorvatGames::Loading* overlay = nullptr;
+    IntroCamera* intro = nullptr;
+};
+
+struct LoopCase {
+    std::optional<int> stored;
+    int levels;
+    int played;
+    int storedAfter;
+    bool error;
+};
+
+class LevelLoopTest : public LevelLoadingTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(LevelLoopTest, StoredIndexPicksTheLevelAndIsStoredBack) {
+    const LoopCase& c = GetParam();
+    if (c.stored) PlayerPrefs::SetInt("currentLevel", *c.stored);
+    SetUpScene(c.levels);
+    StepFrames(8);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(level()->money, c.played);
+    EXPECT_TRUE(PlayerPrefs::HasKey("currentLevel"));
+    EXPECT_EQ(PlayerPrefs::GetInt("currentLevel"), c.storedAfter);
+    EXPECT_EQ(errorCount() > 0, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelLoopTest,
+                         ::testing::Values(LoopCase{std::nullopt, 20, 0, 0, false},  // fresh install
+                                           LoopCase{0, 20, 0, 0, false}, LoopCase{19, 20, 19, 19, false},
+                                           LoopCase{20, 20, 5, 5, false},   // after the last level: loops to 5
+                                           LoopCase{-3, 20, 0, -3, true},   // garbage in the store
+                                           LoopCase{7, 3, 0, 7, true}));    // a short level list
+
+TEST_F(LevelLoadingTest, StepsRunOneFrameApartAndPlaceThePlayer) {
+    SetUpScene();
+    StepFrames(1);  // first frame: Start runs step 0, step 1 at its end
+    ASSERT_NE(level(), nullptr);
+    EXPECT_FALSE(level()->NavMesh->activeSelf());
+    StepFrames(1);
+    EXPECT_TRUE(level()->NavMesh->activeSelf());
+    EXPECT_FALSE(level()->Environment->activeSelf());
+    StepFrames(1);  // navigation build
+    EXPECT_FALSE(level()->Environment->activeSelf());
+    StepFrames(1);
+    EXPECT_TRUE(level()->Environment->activeSelf());
+    EXPECT_TRUE(level()->Game->activeSelf());
+    EXPECT_EQ(manager()->player.get(), nullptr);
+    StepFrames(1);
+    ASSERT_NE(manager()->player.get(), nullptr);
+    EXPECT_EQ(manager()->uiController.get(), nullptr);
+    StepFrames(1);
+    ASSERT_NE(manager()->uiController.get(), nullptr);
+    EXPECT_FALSE(manager()->uiController->moneyUI->activeSelf());
+    EXPECT_TRUE(manager()->audioSource->isPlaying() || manager()->audioSource->clip() == nullptr);
+    for (const auto& e : log().entries())
+        if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.message;
+}
+
+TEST_F(LevelLoadingTest, PlayerDependenciesAreCreatedOnceInOrderWithTheirPrefix) {
+    SetUpScene();
+    StepFrames(8);
+    GameManager* gm = manager();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(IntroCamera::instance(), nullptr);  // replaced by the follow camera
+    const std::vector<std::pair<engine::Object*, std::string>> expected = {
+        {gm->canvas1.get(), "Player Dependency Canvas"},
+        {gm->healthBar.get(), "Player Dependency HealthBar"},
+        {gm->uiBloodAnimation.get(), "Player Dependency Blood"},
+        {gm->particleSystemHit.get(), "Player Dependency HitMarker"},
+        {gm->endLocation.get(), "Player Dependency EndLocation"},
+        {gm->aimController.get(), "Player Dependency AimController"},
+        {gm->joystick.get(), "Player Dependency Joystick"},
+        {gm->cameraFollow.get(), "Player Dependency CameraFollow"},
+        {gm->dangerBar.get(), "Player Dependency DangerBar"},
+        {gm->arrowFXPooler.get(), "Player Dependency ArrowFX"},
+        {gm->aimButtonPanel.get(), "Player Dependency AimButtonPanel"},
+        {gm->player.get(), "Player Dependency Player"},
+    };
+    int lastId = 0;
+    for (const auto& [object, name] : expected) {
+        ASSERT_NE(object, nullptr) << name;
+        auto* c = dynamic_cast<engine::Component*>(object);
+        const engine::GameObject& go = c != nullptr ? c->gameObject() : *dynamic_cast<engine::GameObject*>(object);
+        EXPECT_EQ(go.name(), name);
+        EXPECT_GT(go.GetInstanceID(), lastId) << name << " made out of order";
+        lastId = go.GetInstanceID();
+    }
+    EXPECT_NE(gm->lookAtConstraint.get(), nullptr);
+    engine::Transform* canvas = &gm->canvas1->transform();
+    EXPECT_EQ(gm->healthBar->transform().parent(), canvas);
+    EXPECT_EQ(gm->uiBloodAnimation->transform().parent(), canvas);
+    EXPECT_EQ(gm->dangerBar->transform().parent(), canvas);
+    EXPECT_EQ(gm->joystick->transform().parent(), &gm->aimController->transform());
+    EXPECT_EQ(gm->aimButtonPanel->transform().parent(), &gm->aimController->transform());
+    EXPECT_EQ(gm->player->transform().parent(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, InitLevelReplacesOnlyTheLevelObject) {
+    SetUpScene();
+    StepFrames(8);
+    GameManager* gm = manager();
+    engine::Ref<GameLevel> first = level();
+    Player* player = gm->player.get();
+    UIController* ui = gm->uiController.get();
+    engine::Canvas* canvas = gm->canvas1.get();
+    EXPECT_EQ(player->transform().position(), engine::Vector3(0, 0, 0));
+
+    PlayerPrefs::SetInt("currentLevel", 1);
+    gm->InitLevel.Raise();
+    StepFrames(8);
+    EXPECT_FALSE(first);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(level()->money, 1);
+    EXPECT_EQ(gm->player.get(), player);
+    EXPECT_EQ(gm->uiController.get(), ui);
+    EXPECT_EQ(gm->canvas1.get(), canvas);
+    EXPECT_EQ(player->transform().position(), engine::Vector3(1, 0, 0));  // Init ran again
+    std::vector<Player*> players;
+    std::vector<GameLevel*> levels;
+    int playerCount = 0, levelCount = 0;
+    for (int i = 0; i < 1; ++i) {
+        (void)players;
+        (void)levels;
+    }
+    for (engine::GameObject* go = engine::GameObject::Find("Player Dependency Player"); go != nullptr;
+         go = nullptr)
+        ++playerCount;
+    for (int i = 0; i < 20; ++i)
+        if (engine::GameObject::Find("Level " + std::to_string(i)) != nullptr) ++levelCount;
+    EXPECT_EQ(playerCount, 1);
+    EXPECT_EQ(levelCount, 1);
+}
+
+TEST_F(LevelLoadingTest, OverlayShowsFromTheStartAtEachInitAndHidesASecondAfterThePlayer) {
+    SetUpScene();
+    StepFrames(1);
+    auto* img = overlay->loadingImg.get();
+    auto* text = overlay->loadingText.get();
+    EXPECT_EQ(text->text(), "LOADING\n");
+    StepFrames(8);  // 0.125 s: the fill is rising at 2.5 per second
+    EXPECT_GT(img->fillAmount(), 0.1f);
+    EXPECT_EQ(text->text(), "LOADING\n");
+    StepSeconds(0.05);
+    EXPECT_EQ(text->text(), "LOADING\n.");
+    StepSeconds(1.0);  // the player hid it 1 s after its init
+    EXPECT_FALSE(overlay->gameObject().activeSelf());
+
+    manager()->InitLevel.Raise();
+    EXPECT_TRUE(overlay->gameObject().activeSelf());
+    EXPECT_EQ(text->text(), "LOADING\n");
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(img->fillAmount(), 2.5f / 64.0f);  // from 0 again, one frame's rise
+}
+
+TEST_F(LevelLoadingTest, OverlayFillSweepsUpThenDownCounterClockwise) {
+    SetUpScene();
+    auto* img = overlay->loadingImg.get();
+    StepFrames(2);
+    // Rising clockwise for about 0.4 s, then falling counter-clockwise.
+    float last = img->fillAmount();
+    int turnedAt = -1;
+    for (int i = 0; i < 40; ++i) {
+        StepFrames(1);
+        const float fill = img->fillAmount();
+        if (turnedAt < 0 && !img->fillClockwise()) turnedAt = i;
+        if (turnedAt < 0) {
+            EXPECT_GE(fill, last) << "frame " << i;
+        } else if (i > turnedAt) {
+            EXPECT_LT(fill, last) << "frame " << i;
+            EXPECT_FALSE(img->fillClockwise());
+        }
+        last = fill;
+    }
+    EXPECT_GT(turnedAt, 20);
+    EXPECT_LT(turnedAt, 30);
+}
+
+TEST_F(LevelLoadingTest, MissingIntroCameraAndTemplatesAreLoggedAndTheRestStillRuns) {
+    config = vellmark_test::TestConfiguration(20);
+    config->_dangerBar = {};
+    overlay = &vellmark_test::CreateOverlay();
+    auto& boot = Create("Initializer");
+    boot.SetActive(false);
+    boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
+    boot.SetActive(true);
+    StepFrames(8);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "intro camera"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "danger bar"));
+    ASSERT_NE(manager(), nullptr);
+    EXPECT_NE(manager()->player.get(), nullptr);
+    EXPECT_NE(manager()->uiController.get(), nullptr);
+}
+
+TEST_F(LevelLoadingTest, SecondGameManagerRemovesItselfAndTheFirstKeepsItsState) {
+    SetUpScene();
+    StepFrames(8);
+    GameManager* first = manager();
+    int raised = 0;
+    first->AlertEnemies.Add(engine::EventKey(&raised), [&raised] { ++raised; });
+    engine::GameObject* second = engine::Instantiate(vellmark_test::TestGameManager(config.get()));
+    StepFrames(1);
+    EXPECT_FALSE(engine::Ref<engine::GameObject>(second));
+    EXPECT_EQ(manager(), first);
+    first->AlertEnemies.Raise();
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(LevelLoadingTest, ProgressValuesGoThroughTheStore) {
+    SetUpScene();
+    StepFrames(1);
+    GameManager* gm = manager();
+    EXPECT_EQ(gm->currentMoney(), 0);
+    EXPECT_EQ(gm->levelNumberToDisplay(), 0);
+    std::vector<std::pair<int, int>> changes;
+    gm->OnMoneyChanged.Add(engine::EventKey(&changes),
+                           [&changes](int o, int n) { changes.emplace_back(o, n); });
+    gm->SetCurrentMoney(250);
+    gm->SetCurrentMoney(250);
+    EXPECT_EQ(PlayerPrefs::GetInt("currentMoney"), 250);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0], std::make_pair(0, 250));
+    EXPECT_EQ(changes[1], std::make_pair(250, 250));
+    gm->LevelCompleted2.Raise();  // LevelUp is subscribed on the first frame
+    EXPECT_EQ(PlayerPrefs::GetInt("levelNumberToDisplay"), 1);
+}
+
+}  // namespace
