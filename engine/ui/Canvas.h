@@ -1,0 +1,64 @@
+#pragma once
+// The root of a UI tree. A screen-space canvas drives its own rect transform:
+// its rect is the screen divided by the scale factor, and on an overlay canvas
+// the world position of every element is its screen position in pixels. A
+// world-space canvas is placed like any object.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RenderMode.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+class Canvas : public Behaviour {
+public:
+    Canvas();
+
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode);
+    // The camera of a screen-space camera or world-space canvas; without one a
+    // screen-space camera canvas behaves as an overlay.
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    // The camera that pointer events on this canvas are seen through: none for
+    // an overlay canvas.
+    Camera* eventCamera() const;
+
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // A nested canvas sorts on its own only when it overrides sorting.
+    bool overrideSorting() const { return overrideSorting_; }
+    void SetOverrideSorting(bool v) { overrideSorting_ = v; }
+    float planeDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float d);
+
+    // Screen pixels per canvas unit (from the canvas scaler, else 1).
+    float scaleFactor() const { return scaleFactor_; }
+    bool isRootCanvas() const;
+    // The outermost enabled canvas above (or this one).
+    Canvas* rootCanvas() const;
+    // The canvas whose sorting order applies to this one's elements.
+    const Canvas& sortingCanvas() const;
+    RectTransform* rectTransform() const;
+
+    // Places the canvas for this screen size (run by the canvas system each
+    // frame and whenever its settings change).
+    void UpdatePlacement(Vector2 screenSize);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Ref<Component> worldCamera_;
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+    float planeDistance_ = 100.0f;
+    float scaleFactor_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The per-world UI bookkeeping: enabled canvases in the order they were
+// enabled, and the layout groups. Each frame, in the Input phase (before
+// pointer events are hit-tested) and again in the Render phase, screen-space
+// canvases are placed for the current screen size; in the Render phase the
+// layout groups arrange their children. Made on first use.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class LayoutGroup;
+class World;
+
+class CanvasSystem final : public System {
+public:
+    explicit CanvasSystem(World& world);
+    ~CanvasSystem() override;
+    CanvasSystem(const CanvasSystem&) = delete;
+    CanvasSystem& operator=(const CanvasSystem&) = delete;
+
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    void Register(LayoutGroup& group);
+    void Unregister(LayoutGroup& group);
+
+    // Enabled canvases, in the order they were enabled (holes skipped).
+    template <class F>
+    void ForEachCanvas(F&& f) const {
+        for (const Ref<Canvas>& c : canvases_)
+            if (Canvas* canvas = c.get()) f(*canvas);
+    }
+
+    static Vector2 screenSize();
+    // Places every canvas and runs the layout groups now.
+    void UpdateLayout();
+
+    void Run(FramePhase phase) override;
+
+private:
+    void PlaceCanvases();
+
+    World& world_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<LayoutGroup>> layoutGroups_;
+};
+
+}  // namespace engine

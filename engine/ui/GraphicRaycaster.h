@@ -1,0 +1,29 @@
+#pragma once
+// Finds the graphics under a screen point on every enabled canvas: active and
+// enabled, raycast targets, not under a canvas group that lets hits through,
+// containing the point. Sorted top-most first: overlay canvases above camera
+// and world canvases; then by the sorting order of the canvas; then by draw
+// order (later in the hierarchy is on top).
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasSystem;
+class Graphic;
+class Transform;
+
+class GraphicRaycaster {
+public:
+    // `out` is cleared and refilled (its storage reused).
+    static void RaycastAll(const CanvasSystem& canvases, Vector2 screenPoint, std::vector<RaycastResult>& out);
+
+private:
+    static void Walk(const Canvas& canvas, Transform& node, Vector2 screenPoint, int& depth,
+                     std::vector<RaycastResult>& out);
+};
+
+}  // namespace engine

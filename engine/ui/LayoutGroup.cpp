@@ -1,0 +1,20 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void LayoutGroup::OnEnable() {
+    gameObject().world().Service<CanvasSystem>().Register(*this);
+    SetLayout();
+}
+
+void LayoutGroup::OnDisable() {
+    if (CanvasSystem* s = gameObject().world().FindService<CanvasSystem>()) s->Unregister(*this);
+}
+
+RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+// Padding inside a rectangle, in canvas units.
+struct RectOffset {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+
+    constexpr float horizontal() const { return left + right; }
+    constexpr float vertical() const { return top + bottom; }
+};
+
+}  // namespace engine
