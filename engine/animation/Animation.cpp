@@ -63,9 +63,7 @@ bool Animation::IsPlaying(std::string_view clipName) const {
     return playing_ >= 0 && clips_[static_cast<std::size_t>(playing_)].name == clipName;
 }
 
-void Animation::OnEnable() {
-    if (playAutomatically_) Play();
-}
+void Animation::OnEnable() { autoPlayPending_ = true; }
 
 void Animation::Sample(const PropertyAnimationClip& clip, float t) {
     for (const PropertyCurve& curve : clip.curves)
@@ -73,6 +71,13 @@ void Animation::Sample(const PropertyAnimationClip& clip, float t) {
 }
 
 void Animation::AnimationUpdate(float dt) {
+    if (autoPlayPending_) {
+        autoPlayPending_ = false;
+        if (playAutomatically_ && playing_ < 0) {
+            Play();
+            return;
+        }
+    }
     if (playing_ < 0) return;
     const int index = playing_;
     const PropertyAnimationClip& clip = clips_[static_cast<std::size_t>(index)];

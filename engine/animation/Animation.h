@@ -5,8 +5,9 @@
 //   start and writes its first values at once; playing a clip that is already
 //   playing does not rewind it.
 // - Stop() rewinds and stops; the properties keep the values last written.
-// - playAutomatically plays the default clip whenever the component becomes
-//   enabled and active (off unless the template sets it).
+// - playAutomatically plays the default clip in the first animation update
+//   after the component becomes enabled and active (off unless the template
+//   sets it; it may be set after the component is added).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ private:
     int playing_ = -1;
     float time_ = 0.0f;
     bool playAutomatically_ = false;
+    bool autoPlayPending_ = false;
     AnimationSystem* system_;
 };
 

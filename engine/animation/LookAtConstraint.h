@@ -3,7 +3,7 @@
 // Evaluated after LateUpdate (FramePhase::PostLateUpdate), so it sees the
 // positions the frame's updates and late updates left.
 // - Nothing happens while constraintActive is off, the component is disabled,
-//   or no live source has a positive weight.
+//   or no live source has a positive weight. Made active and locked, weight 1.
 // - locked: the rotation is the look rotation (with roll and rotationOffset)
 //   blended from rotationAtRest by weight. Unlocked: the object is left alone
 //   and rotationOffset is recomputed to keep its current rotation.

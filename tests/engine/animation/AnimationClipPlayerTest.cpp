@@ -75,10 +75,10 @@ TEST_F(AnimationClipPlayerTest, StopKeepsTheLastValuesAndRewinds) {
 
 TEST_F(AnimationClipPlayerTest, LoopStartsOverAndPlayAutomaticallyPlaysOnEnable) {
     Animation& anim = MakeOverlay(WrapMode::Loop);
-    anim.SetPlayAutomatically(true);
-    anim.SetEnabled(false);
-    anim.SetEnabled(true);
+    anim.SetPlayAutomatically(true);  // after it was added and enabled
+    StepFrames(1);
     EXPECT_TRUE(anim.isPlaying());
+    EXPECT_FLOAT_EQ(alpha, 0.0f);
     StepFrames(32 + 4);  // one loop of 0.5 s, then a quarter of the rise
     EXPECT_NEAR(alpha, 0.5f, 1e-5f);
     EXPECT_TRUE(anim.isPlaying());
