@@ -13,6 +13,13 @@ namespace {
 
 enum StoredType : int { kInt = 0, kFloat = 1, kString = 2 };
 
+// Sizes beyond int are bound with their full length, so SQLite refuses them instead of
+// storing a cut value.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.data(), static_cast<sqlite3_uint64>(text.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 bool IsCorruption(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -222,7 +229,7 @@ bool KeyValueStore::Write(std::string_view key, const Value& value) {
         LogWriteError("store", key);
         return false;
     }
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int bound = BindText(upsert_, 1, key);
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
         sqlite3_bind_int(upsert_, 2, kInt);
         sqlite3_bind_int(upsert_, 3, *i);
@@ -232,13 +239,13 @@ bool KeyValueStore::Write(std::string_view key, const Value& value) {
     } else {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_int(upsert_, 2, kString);
-        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        if (bound == SQLITE_OK) bound = BindText(upsert_, 3, s);
     }
-    return Step(upsert_, "store", key);
+    return Step(upsert_, bound, "store", key);
 }
 
-bool KeyValueStore::Step(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
-    int rc = sqlite3_step(statement);
+bool KeyValueStore::Step(sqlite3_stmt* statement, int bound, std::string_view what, std::string_view key) {
+    int rc = bound == SQLITE_OK ? sqlite3_step(statement) : bound;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
@@ -296,8 +303,7 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
         LogWriteError("delete", key);
         return false;
     }
-    sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return Step(remove_, "delete", key);
+    return Step(remove_, BindText(remove_, 1, key), "delete", key);
 }
 
 bool KeyValueStore::DeleteAll() {

@@ -87,7 +87,7 @@ private:
     bool LoadAll(std::string& error);
     bool Write(std::string_view key, const Value& value);
     // Runs a bound write statement and makes it ready for the next use.
-    bool Step(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+    bool Step(sqlite3_stmt* statement, int bound, std::string_view what, std::string_view key);
     void Put(std::string_view key, Value value);
     void FinalizeStatements();
     bool Exec(const char* sql, std::string& error);
