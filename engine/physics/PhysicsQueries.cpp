@@ -1,0 +1,287 @@
+// Ray casts, sphere casts and capsule move-and-slide against the Bullet world.
+// Callbacks live on the stack and results go into caller storage: no heap
+// allocation per query.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+struct QueryFilter {
+    const PhysicsWorldImpl& impl;
+    LayerMask mask;
+    bool hitTriggers;
+    const Rigidbody* ignoreBody = nullptr;
+    const Collider* ignoreCollider = nullptr;
+
+    bool Accepts(const ColliderProxy& p) const {
+        if (p.collider == nullptr || !p.inBullet) return false;
+        if (p.trigger && !hitTriggers) return false;
+        if (p.collider == ignoreCollider) return false;
+        if (ignoreBody != nullptr && p.body >= 0 && impl.bodies[static_cast<std::size_t>(p.body)].rb == ignoreBody)
+            return false;
+        return mask.Contains(p.collider->gameObject().layer());
+    }
+    // Bodies are let through whole; their children are judged one by one.
+    bool AcceptsObject(const btCollisionObject* o) const {
+        if (o->getUserIndex2() == static_cast<int>(ProxyKind::Body)) return true;
+        const auto id = static_cast<std::size_t>(o->getUserIndex());
+        return id < impl.colliders.size() && Accepts(impl.colliders[id]);
+    }
+};
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+}
+
+// The collider's shape and its world pose.
+btTransform ShapePose(const PhysicsWorldImpl& impl, const ColliderProxy& p) {
+    if (p.child >= 0 && p.body >= 0) {
+        const BodyProxy& b = impl.bodies[static_cast<std::size_t>(p.body)];
+        return b.body->getWorldTransform() * b.compound->getChildTransform(p.child);
+    }
+    return p.object->getWorldTransform();
+}
+
+// Child index of a compound hit, or -1 (Bullet reports it as the triangle
+// index of the local shape info for compound children).
+int ChildIndex(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* info) {
+    if (o->getUserIndex2() != static_cast<int>(ProxyKind::Body) || info == nullptr) return -1;
+    return info->m_triangleIndex;
+}
+
+struct Found {
+    int collider = -1;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+};
+
+class RayCallback final : public btCollisionWorld::RayResultCallback {
+public:
+    // With `allFound`, every accepted collider is gathered there; else the nearest.
+    RayCallback(const QueryFilter& f, const btVector3& from, Found* allFound = nullptr, int* allCount = nullptr,
+                int allCapacity = 0)
+        : filter_(f), from_(from), allFound_(allFound), allCount_(allCount), allCapacity_(allCapacity) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int id = filter_.impl.ColliderIdOf(r.m_collisionObject, ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
+        if (id < 0) return m_closestHitFraction;
+        const ColliderProxy& p = filter_.impl.colliders[static_cast<std::size_t>(id)];
+        if (!filter_.Accepts(p)) return m_closestHitFraction;
+        if (PointInsideShape(*p.built.shape, ShapePose(filter_.impl, p), from_)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (allFound_ != nullptr) {
+            // One hit per collider, its nearest.
+            for (int i = 0; i < *allCount_; ++i)
+                if (allFound_[i].collider == id) {
+                    if (r.m_hitFraction < allFound_[i].fraction) allFound_[i] = Found{id, r.m_hitFraction, n};
+                    return m_closestHitFraction;
+                }
+            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, r.m_hitFraction, n};
+            m_collisionObject = r.m_collisionObject;
+            return m_closestHitFraction;
+        }
+        best.collider = id;
+        best.fraction = r.m_hitFraction;
+        best.normal = n;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+
+    Found best;
+
+private:
+    const QueryFilter& filter_;
+    btVector3 from_;
+    Found* allFound_;
+    int* allCount_;
+    int allCapacity_;
+};
+
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+    // `against`: hits whose normal does not oppose it are ignored (surfaces
+    // the shape moves away from or along); zero to keep all.
+    SweepCallback(const QueryFilter& f, const btVector3& against) : filter_(f), against_(against) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int id = filter_.impl.ColliderIdOf(r.m_hitCollisionObject,
+                                                 ChildIndex(r.m_hitCollisionObject, r.m_localShapeInfo));
+        if (id < 0) return m_closestHitFraction;
+        const ColliderProxy& p = filter_.impl.colliders[static_cast<std::size_t>(id)];
+        if (!filter_.Accepts(p)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        if (!against_.isZero()) {
+            if (n.dot(against_) > 0) n = -n;
+            if (n.dot(against_) > -1e-3f) return m_closestHitFraction;
+        } else if (r.m_hitFraction <= 0) {
+            return m_closestHitFraction;  // started overlapping: not reported
+        }
+        best.collider = id;
+        best.fraction = r.m_hitFraction;
+        best.normal = n;
+        point = r.m_hitPointLocal;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+
+    Found best;
+    btVector3 point{0, 0, 0};
+
+private:
+    const QueryFilter& filter_;
+    btVector3 against_;
+};
+
+void FillHit(const PhysicsWorldImpl& impl, int colliderId, Vector3 point, Vector3 normal, float distance,
+             RaycastHit& hit) {
+    const ColliderProxy& p = impl.colliders[static_cast<std::size_t>(colliderId)];
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = Ref<Collider>(p.collider);
+    Rigidbody* rb = p.body >= 0 ? impl.bodies[static_cast<std::size_t>(p.body)].rb : nullptr;
+    hit.rigidbody = Ref<Rigidbody>(rb);
+    hit.transform = Ref<Transform>(rb != nullptr ? &rb->transform() : &p.collider->transform());
+}
+
+// Normalised direction and clamped length; false when the ray is empty.
+bool PrepareRay(Vector3 direction, float maxDistance, Vector3& dir, float& length) {
+    if (!(maxDistance > 0)) return false;
+    dir = direction.normalized();
+    if (dir.x == 0 && dir.y == 0 && dir.z == 0) return false;
+    length = std::min(maxDistance, Physics::kMaxRayDistance);
+    return true;
+}
+
+constexpr int kMaxAllHits = 64;
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl& m = *impl_;
+    m.SyncIfStale();
+    Vector3 dir;
+    float length = 0;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
+    const QueryFilter filter{m, mask, HitsTriggers(triggers)};
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb(filter, from);
+    m.dynamics.rayTest(from, to, cb);
+    if (cb.best.collider < 0) return false;
+    if (hit != nullptr) {
+        const float distance = cb.best.fraction * length;
+        FillHit(m, cb.best.collider, origin + dir * distance, FromBt(cb.best.normal), distance, *hit);
+    }
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                             LayerMask mask, QueryTriggerInteraction triggers) {
+    hits.clear();
+    PhysicsWorldImpl& m = *impl_;
+    m.SyncIfStale();
+    Vector3 dir;
+    float length = 0;
+    if (!PrepareRay(direction, maxDistance, dir, length)) return 0;
+    const QueryFilter filter{m, mask, HitsTriggers(triggers)};
+    Found found[kMaxAllHits];
+    int count = 0;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb(filter, from, found, &count, kMaxAllHits);
+    m.dynamics.rayTest(from, to, cb);
+    std::sort(found, found + count, [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
+    hits.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float distance = found[i].fraction * length;
+        FillHit(m, found[i].collider, origin + dir * distance, FromBt(found[i].normal), distance,
+                hits[static_cast<std::size_t>(i)]);
+    }
+    return count;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit, float maxDistance,
+                              LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl& m = *impl_;
+    m.SyncIfStale();
+    Vector3 dir;
+    float length = 0;
+    if (!PrepareRay(direction, maxDistance, dir, length) || !(radius > 0)) return false;
+    const QueryFilter filter{m, mask, HitsTriggers(triggers)};
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    SweepCallback cb(filter, btVector3(0, 0, 0));
+    m.dynamics.convexSweepTest(&sphere, from, to, cb);
+    if (cb.best.collider < 0) return false;
+    if (hit != nullptr) {
+        const float distance = cb.best.fraction * length;
+        FillHit(m, cb.best.collider, FromBt(cb.point), FromBt(cb.best.normal), distance, *hit);
+    }
+    return true;
+}
+
+CapsuleMoveResult PhysicsWorld::CapsuleMoveAndSlide(const CapsuleMove& move) {
+    PhysicsWorldImpl& m = *impl_;
+    m.SyncIfStale();
+    CapsuleMoveResult result;
+    const float radius = std::max(move.radius, 0.001f);
+    const float cylinder = std::max(0.0f, move.height - 2.0f * radius);
+    btCapsuleShape capsule(radius, cylinder);
+    QueryFilter filter{m, move.mask, false, move.ignoreBody, move.ignoreCollider};
+
+    Vector3 position = move.center;
+    Vector3 remaining = move.motion;
+    const int slides = std::max(1, move.maxSlides);
+    for (int i = 0; i < slides; ++i) {
+        const float length = remaining.magnitude();
+        if (length < 1e-5f) break;
+        const Vector3 dir = remaining / length;
+        SweepCallback cb(filter, ToBt(dir));
+        const btTransform from(btQuaternion::getIdentity(), ToBt(position));
+        const btTransform to(btQuaternion::getIdentity(), ToBt(position + remaining));
+        m.dynamics.convexSweepTest(&capsule, from, to, cb);
+        if (cb.best.collider < 0) {
+            position += remaining;
+            remaining = Vector3::zero();
+            break;
+        }
+        const float travel = std::max(0.0f, cb.best.fraction * length - move.skinWidth);
+        position += dir * travel;
+        const Vector3 normal = FromBt(cb.best.normal);
+        if (result.contactCount < CapsuleMoveResult::kMaxContacts) result.normals[static_cast<std::size_t>(result.contactCount++)] = normal;
+        result.blocked = true;
+        // What is left of the motion, along the surface.
+        remaining = remaining * (1.0f - cb.best.fraction);
+        remaining = remaining - normal * Vector3::Dot(remaining, normal);
+    }
+    result.position = position;
+    return result;
+}
+
+}  // namespace engine
