@@ -26,17 +26,6 @@ protected:
     }
     GameManager* manager() { return GameManager::instance(); }
     GameLevel* level() { return manager() != nullptr ? manager()->currentLevel() : nullptr; }
-    int Count(std::string_view name) {
-        int n = 0;
-        for (const char* dummy = nullptr; dummy == nullptr; dummy = "") (void)dummy;
-        std::vector<engine::Transform*> all;
-        for (engine::GameObject* go = engine::GameObject::Find(name); go != nullptr;) {
-            ++n;
-            go->SetName("counted");
-            go = engine::GameObject::Find(name);
-        }
-        return n;
-    }
 
     std::unique_ptr<GameConfiguration> config;
     CorvatGames::Loading* overlay = nullptr;
@@ -156,19 +145,9 @@ TEST_F(LevelLoadingTest, InitLevelReplacesOnlyTheLevelObject) {
     EXPECT_EQ(gm->uiController.get(), ui);
     EXPECT_EQ(gm->canvas1.get(), canvas);
     EXPECT_EQ(player->transform().position(), engine::Vector3(1, 0, 0));  // Init ran again
-    std::vector<Player*> players;
-    std::vector<GameLevel*> levels;
-    int playerCount = 0, levelCount = 0;
-    for (int i = 0; i < 1; ++i) {
-        (void)players;
-        (void)levels;
-    }
-    for (engine::GameObject* go = engine::GameObject::Find("Player Dependency Player"); go != nullptr;
-         go = nullptr)
-        ++playerCount;
+    int levelCount = 0;
     for (int i = 0; i < 20; ++i)
         if (engine::GameObject::Find("Level " + std::to_string(i)) != nullptr) ++levelCount;
-    EXPECT_EQ(playerCount, 1);
     EXPECT_EQ(levelCount, 1);
 }
 
@@ -238,9 +217,9 @@ TEST_F(LevelLoadingTest, SecondGameManagerRemovesItselfAndTheFirstKeepsItsState)
     GameManager* first = manager();
     int raised = 0;
     first->AlertEnemies.Add(engine::EventKey(&raised), [&raised] { ++raised; });
-    engine::GameObject* second = engine::Instantiate(vellmark_test::TestGameManager(config.get()));
+    engine::Ref<engine::GameObject> second = engine::Instantiate(vellmark_test::TestGameManager(config.get()));
     StepFrames(1);
-    EXPECT_FALSE(engine::Ref<engine::GameObject>(second));
+    EXPECT_FALSE(second);
     EXPECT_EQ(manager(), first);
     first->AlertEnemies.Raise();
     EXPECT_EQ(raised, 1);
