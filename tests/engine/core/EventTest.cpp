@@ -82,6 +82,30 @@ TEST_F(Events, RemoveTakesTheLastAddedCopyByTargetAndMethod) {
     EXPECT_EQ(journal, (Lines{"b hit 1", "a other 1", "b hit 1"}));
 }
 
+struct Note {
+    std::string text;
+};
+
+class NoteTaker : public MonoBehaviour {
+public:
+    std::vector<std::string> heard;
+    void OnNote(const Note& n, int& counter) {
+        heard.push_back(n.text);
+        ++counter;
+    }
+};
+
+TEST_F(Events, ReferenceArgumentsReachEveryHandlerUncopied) {
+    Event<const Note&, int&> noted;
+    auto& taker = Create("taker").AddComponent<NoteTaker>();
+    noted.Add(&taker, &NoteTaker::OnNote);
+    noted.Add(&taker, &NoteTaker::OnNote);
+    int counter = 0;
+    noted.Raise(Note{"hello"}, counter);
+    EXPECT_EQ(counter, 2);
+    EXPECT_EQ(taker.heard, (Lines{"hello", "hello"}));
+}
+
 TEST_F(Events, LambdasAreKnownByTheirKey) {
     Event<> ping;
     int first = 0, second = 0;
