@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class Routines : public engine::testing::WorldFixture {
 protected:
     Journal journal;
     Host& host = Create("host").AddComponent<Host>();
-    std::int64_t Frame() const { return Time::frameCount(); }
+    std::function<Routine()> sub_;
     void Note(const std::string& what) { journal.push_back(what + "@" + std::to_string(Time::frameCount())); }
 };
 
@@ -228,6 +229,30 @@ TEST_F(Routines, WaitWhileAndRealtimeWaitsIgnoreTheTimeScale) {
     holding = false;
     StepFrames(1);
     EXPECT_EQ(journal, (Journal{"real time passed@16", "released@21"}));
+}
+
+TEST_F(Routines, DeactivatingItsOwnObjectFromAStepEndsItAtItsNextWait) {
+    int live = 0;
+    auto body = [&]() -> Routine {
+        Guard g(live);
+        co_await NextFrame();
+        host.gameObject().SetActive(false);
+        Note("rest of the step");
+        co_await sub_();
+        Note("never");
+    };
+    sub_ = [&]() -> Routine {
+        Note("sub never starts");
+        co_return;
+    };
+    RoutineHandle h = host.StartCoroutine(body());
+    StepFrames(3);
+    EXPECT_EQ(journal, (Journal{"rest of the step@1"}));
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(live, 0);
+    host.gameObject().SetActive(true);
+    StepFrames(2);
+    EXPECT_EQ(journal.size(), 1u);
 }
 
 TEST_F(Routines, StartingOnAnInactiveObjectDoesNothing) {
