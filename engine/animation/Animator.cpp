@@ -33,6 +33,9 @@ void Animator::SetRuntimeAnimatorController(AnimatorControllerAsset controller) 
 }
 
 void Animator::BuildBehaviours() {
+    ++bindCount_;
+    if (updating_)
+        for (auto& b : behaviours_) retired_.push_back(std::move(b));
     behaviours_.clear();
     behaviourStart_.clear();
     layerStateStart_.clear();
@@ -195,8 +198,12 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, flo
 void Animator::AnimationUpdate(float dt) {
     if (controller_ == nullptr) return;
     const Ref<Animator> self(this);
+    updating_ = true;
     machine_.Update(dt * speed_, *this);
-    if (self) ApplyRootMotion(dt);
+    if (!self) return;
+    updating_ = false;
+    retired_.clear();
+    ApplyRootMotion(dt);
 }
 
 void Animator::ApplyRootMotion(float dt) {
@@ -228,7 +235,8 @@ void Animator::CallBehaviours(Callback which, int layer, int state, const Animat
     const std::size_t slot = static_cast<std::size_t>(layerStateStart_[static_cast<std::size_t>(layer)] + state);
     const int end = behaviourStart_[slot + 1];
     const Ref<Animator> self(this);
-    for (int i = behaviourStart_[slot]; i < end && self; ++i) {
+    const unsigned bind = bindCount_;
+    for (int i = behaviourStart_[slot]; i < end && self && bind == bindCount_; ++i) {
         StateMachineBehaviour* b = behaviours_[static_cast<std::size_t>(i)].get();
         if (b == nullptr) continue;
         switch (which) {
@@ -242,8 +250,6 @@ void Animator::CallBehaviours(Callback which, int layer, int state, const Animat
                 InvokeGuarded(this, "OnStateExit", [&] { b->OnStateExit(*this, info, layer); });
                 break;
         }
-        // A behaviour that bound another controller ended this list.
-        if (static_cast<std::size_t>(end) > behaviours_.size() || behaviourStart_.size() <= slot + 1) return;
     }
 }
 

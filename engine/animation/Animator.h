@@ -164,6 +164,10 @@ private:
     AnimatorControllerAsset controller_;
     AnimatorStateMachine machine_;
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;  // by state, flat
+    // Behaviours of a controller replaced during an update live to its end.
+    std::vector<std::unique_ptr<StateMachineBehaviour>> retired_;
+    unsigned bindCount_ = 0;
+    bool updating_ = false;
     std::vector<int> behaviourStart_;   // per state of every layer, then one past the end
     std::vector<int> layerStateStart_;  // first state slot of each layer
     std::vector<unsigned char> eventWarned_;

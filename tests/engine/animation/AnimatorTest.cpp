@@ -452,5 +452,21 @@ TEST_F(AnimatorTest, AThrowingStateBehaviourIsLoggedAndPlayGoesOn) {
     EXPECT_EQ(body->shots.size(), 2u) << "Shooting entered in frame 1 shoots in frames 9 and 25";
 }
 
+struct Swapper final : StateMachineBehaviour {
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override {
+        a.SetRuntimeAnimatorController(Load(R"({"layers": [ {"name": "Base", "states": [ {"name": "Other"} ]} ]})"));
+        ++entered;  // still alive after its animator dropped it
+    }
+    int entered = 0;
+};
+
+TEST_F(AnimatorTest, AStateBehaviourMayReplaceTheController) {
+    StateMachineBehaviourRegistry::Register<Swapper>("Probe");
+    MakeBody();
+    StepFrames(3);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Other"));
+    EXPECT_EQ(animator->layerCount(), 1);
+}
+
 }  // namespace
 }  // namespace engine
