@@ -31,7 +31,9 @@ PointerEventData* EventSystem::GetPointerEventData(int pointerId) {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     for (const PointerEventData& p : pointers_)
-        if (p.active_ && p.pointerId == pointerId) return p.pointerCurrentRaycast.isValid();
+        if (p.active_ && p.pointerId == pointerId)
+            // A lifted finger is over nothing; the mouse keeps hovering.
+            return (p.pressed_ || pointerId == PointerEventData::kMouseLeftId) && p.pointerCurrentRaycast.isValid();
     return false;
 }
 

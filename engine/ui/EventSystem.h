@@ -38,7 +38,8 @@ public:
 
     // The live record of a pointer, or null if it was never seen.
     PointerEventData* GetPointerEventData(int pointerId);
-    // Whether the pointer is over a UI raycast target (as of this frame).
+    // Whether the pointer is over a UI raycast target (as of this frame); a
+    // finger only while it is down.
     bool IsPointerOverGameObject(int pointerId = PointerEventData::kMouseLeftId) const;
     // Top-most first; `out` is refilled.
     void RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const;
