@@ -50,11 +50,13 @@ World::~World() {
     tearingDown_ = true;
     DestroyAllObjects();
     routines_->Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        ServiceSlot& s = services_[static_cast<std::size_t>(*it)];
-        void* object = s.object;
-        s.object = nullptr;
-        if (object != nullptr) s.destroy(object);
+    // Newest first. A service made by another's destructor goes in turn.
+    while (!serviceOrder_.empty()) {
+        const auto id = static_cast<std::size_t>(serviceOrder_.back());
+        serviceOrder_.pop_back();
+        void* object = services_[id].object;
+        services_[id].object = nullptr;
+        if (object != nullptr) services_[id].destroy(object);
     }
     auto& worlds = LiveWorlds();
     worlds.erase(std::find(worlds.begin(), worlds.end(), this));

@@ -62,6 +62,25 @@ TEST_F(FrameOrder, ServicesAreMadeOncePerWorldAndOutliveItsObjects) {
     EXPECT_EQ(world().FindService<Tracker>(), nullptr);  // the fresh world has none yet
 }
 
+struct Late {
+    static inline int made = 0;
+    static inline int gone = 0;
+    Late() { ++made; }
+    ~Late() { ++gone; }
+};
+struct Early {
+    explicit Early(World& w) : world(w) {}
+    ~Early() { world.Service<Late>(); }  // reaches for a service during teardown
+    World& world;
+};
+
+TEST_F(FrameOrder, AServiceMadeDuringTeardownIsDestroyedToo) {
+    world().Service<Early>();
+    ResetWorld();
+    EXPECT_EQ(Late::made, 1);
+    EXPECT_EQ(Late::gone, 1);
+}
+
 TEST_F(FrameOrder, FixedStepsRunAsTheClockNeeds) {
     world().clock().SetFixedDeltaTime(1.0 / 128.0);
     journal.clear();
