@@ -16,6 +16,8 @@
 //   deltaPosition/deltaRotation, rootPosition/rootRotation and velocity. If a
 //   behaviour on the object overrides OnAnimatorMove, it is called and
 //   nothing is applied; otherwise with applyRootMotion the object is moved.
+//   (MonoBehaviour's default OnAnimatorMove marks the call as not handled;
+//   an override that calls it counts as not overriding.)
 // - Bones are child transforms; the animator never writes them, so LateUpdate
 //   may pose them freely.
 #include <memory>
