@@ -227,6 +227,12 @@ private:
 
     bool RemoveMatching(const Entry& probe) {
         for (std::size_t i = list_.size(); i-- > 0;) {
+            // A dead target's handler may share its address with a new object's: drop it
+            // rather than let it stand in for the live one.
+            if (!Alive(*list_[i])) {
+                list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
             if (Same(*list_[i], probe)) {
                 list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +171,33 @@ TEST_F(Events, DestroyedTargetsAreSkippedAndDropped) {
     s_hit.Raise(2);
     EXPECT_EQ(journal, (Lines{"a hit 1", "b hit 1", "b's lambda"}));
     s_hit.Clear();
+}
+
+// A bare Object, so that a test can put a new one where a destroyed one was.
+class Bare : public Object {
+public:
+    explicit Bare(std::string label) : label_(std::move(label)) {}
+    void OnHit(int) { g_journal->push_back(label_); }
+
+private:
+    std::string label_;
+};
+
+TEST_F(Events, RemoveIgnoresTheDeadHandlerOfAnObjectAtTheSameAddress) {
+    Event<int> hit;
+    alignas(Bare) unsigned char storage[sizeof(Bare)];
+    Bare* old = new (storage) Bare("old");
+    hit.Add(old, &Bare::OnHit);
+    old->~Bare();
+    Bare* fresh = new (storage) Bare("fresh");
+    hit.Add(fresh, &Bare::OnHit);
+    // The list is [dead old, live fresh]: only one handler of fresh to remove.
+    EXPECT_TRUE(hit.Remove(fresh, &Bare::OnHit));
+    EXPECT_FALSE(hit.Remove(fresh, &Bare::OnHit));
+    EXPECT_FALSE(hit.HasListeners());
+    hit.Raise(1);
+    EXPECT_TRUE(journal.empty());
+    fresh->~Bare();
 }
 
 TEST_F(Events, AHandlerDestroyedDuringARaiseIsNotCalledAfterwards) {
