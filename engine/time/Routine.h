@@ -11,6 +11,9 @@
 // Nothing runs until it is started on a host (MonoBehaviour::StartCoroutine)
 // or awaited by a running routine (`co_await Sub();` runs Sub inline to its
 // end; it stops with its parent). Frames come from RoutineFramePool.
+// Parameters are copied into the frame, but a lambda's captures stay in the
+// lambda object: write routines as member functions (they live with their
+// object) or keep the lambda alive while its routine runs.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>

@@ -79,6 +79,16 @@ TEST_F(Clocks, SettersAreCheckedAndStepSecondsRunsGameTime) {
     EXPECT_EQ(Time::frameCount(), 64 + 30);
 }
 
+TEST_F(Clocks, RealClockMeasuresWallTimeWithinTheCap) {
+    world().clock().SetMode(Clock::Mode::Real);
+    world().clock().SetMaximumDeltaTime(0.25);
+    StepFrames(3);
+    EXPECT_GE(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_LE(Time::unscaledDeltaTime(), 0.25f);
+    EXPECT_EQ(Time::frameCount(), 3);
+    EXPECT_GE(Time::realtimeSinceStartup(), Time::unscaledTime());
+}
+
 TEST(ClockWithoutWorld, ReadsZero) {
     EXPECT_EQ(World::Current(), nullptr);
     EXPECT_EQ(Time::deltaTime(), 0.0f);
