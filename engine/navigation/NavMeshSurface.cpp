@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshSourceMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/TriangleSoup.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -43,10 +44,18 @@ NavMeshSurface::~NavMeshSurface() = default;
 
 void NavMeshSurface::CollectSources(TriangleSoup& out) const {
     const bool meshes = useGeometry_ != NavMeshCollectGeometry::PhysicsColliders;
+    const bool colliders = useGeometry_ != NavMeshCollectGeometry::SourceMeshes;
+    std::vector<Collider*> found;
     auto visit = [&](const GameObject& go) {
         if (!go.activeInHierarchy() || !layerMask_.Contains(go.layer())) return;
         if (meshes)
             if (const NavMeshSourceMesh* m = go.GetComponent<NavMeshSourceMesh>()) AddSourceMesh(*m, out);
+        if (colliders) {
+            go.GetComponents<Collider>(found);
+            for (const Collider* c : found)
+                if (c->enabled() && !c->isTrigger() && c->attachedRigidbody() == nullptr)
+                    c->AppendWorldTriangles(out.vertices(), out.indices());
+        }
     };
     if (collectObjects_ == CollectObjects::All) {
         gameObject().world().ForEachGameObject([&](GameObject& go) { visit(go); });

@@ -1,6 +1,6 @@
 #pragma once
 // Builds a navigation mesh at run time from the walkable geometry it collects: static
-// colliders (colliders without a non-kinematic rigid body) and marked meshes
+// colliders (enabled, not triggers, without a rigid body) and marked meshes
 // (NavMeshSourceMesh) on objects in its layer mask, active and enabled. The mesh is used
 // while the surface is enabled and active, and goes with it when it is destroyed.
 #include <memory>

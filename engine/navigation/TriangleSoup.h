@@ -19,6 +19,9 @@ public:
     void Clear();
 
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    // For sources that append their own triangles (three indices into vertices() each).
+    std::vector<Vector3>& vertices() { return vertices_; }
+    std::vector<int>& indices() { return indices_; }
     NavMeshGeometry geometry() const { return {vertices_, indices_}; }
 
 private:

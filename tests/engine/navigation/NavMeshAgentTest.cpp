@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMeshSourceMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "AllocationCounter.h"
 #include "NavTestLevel.h"
 #include "support/WorldFixture.h"
@@ -51,10 +53,12 @@ protected:
         ASSERT_TRUE(surface->BuildNavMesh());
     }
 
-    static void AddBox(GameObject& parent, const char* name, Vector3 center, Vector3 size) {
+    // A static box collider, as levels are made of.
+    static GameObject& AddBox(GameObject& parent, const char* name, Vector3 center, Vector3 size) {
         GameObject& box = GameObject::Create(name, parent);
         box.transform().SetPosition(center);
-        box.AddComponent<NavMeshSourceMesh>().SetMesh(BoxMesh(size));
+        box.AddComponent<BoxCollider>().SetSize(size);
+        return box;
     }
 
     NavMeshAgent& MakeAgent(Vector3 at, float stoppingDistance = 0.5f) {
@@ -280,6 +284,12 @@ TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgentAndWarpDropsThePath) {
     StepFrames(1);
     EXPECT_LT(Flat(agent.nextPosition(), {-5.0f, 0.0f, -7.0f}), 0.2f);
     EXPECT_TRUE(agent.hasPath());
+    // Put across the wall: it jumps there and plans again from where it now is.
+    agent.transform().SetPosition({3.0f, 0.0f, 7.0f});
+    StepFrames(1);
+    EXPECT_LT(Flat(agent.nextPosition(), {3.0f, 0.0f, 7.0f}), 0.2f);
+    EXPECT_TRUE(agent.hasPath());
+    EXPECT_GT(agent.remainingDistance(), 14.0f);
 
     ASSERT_TRUE(agent.Warp({7.0f, 3.0f, -2.0f}));
     EXPECT_FALSE(agent.hasPath());
@@ -332,6 +342,57 @@ TEST_F(NavMeshAgentTest, WalkingFramesDoNotAllocate) {
     EXPECT_EQ(navtest::AllocationCount(), before);
     EXPECT_GT(seen, 0.0f);
     EXPECT_GT(Flat(walker.transform().position(), {-5.0f, 0.0f, 0.0f}), 3.0f);
+}
+
+TEST_F(NavMeshAgentTest, SurfaceCollectsStaticCollidersAndMarkedMeshesOfItsLayers) {
+    // Rebuilt over the floor only, with the wall in each form the surface may or may not take.
+    NavMeshPath path;
+    const Vector3 from{-5.0f, 0.0f, 0.0f};
+    const Vector3 to{5.0f, 0.0f, 0.0f};
+    auto pathLength = [&] {
+        EXPECT_TRUE(surface->BuildNavMesh());
+        EXPECT_TRUE(NavMesh::CalculatePath(from, to, path));
+        return path.Length();
+    };
+    GameObject* wall = nullptr;
+    for (int i = 0; i < surfaceObject->transform().childCount(); ++i)
+        if (surfaceObject->transform().GetChild(i)->gameObject().name() == "Wall")
+            wall = &surfaceObject->transform().GetChild(i)->gameObject();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_GT(pathLength(), 15.0f);  // the collider counts
+
+    wall->SetLayer(3);
+    surface->SetLayerMask(~LayerMask::Layer(3));
+    EXPECT_LT(pathLength(), 10.5f);  // its layer is left out
+    surface->SetLayerMask(LayerMask::Everything());
+
+    wall->AddComponent<Rigidbody>();
+    EXPECT_LT(pathLength(), 10.5f);  // a body's collider is not static
+    Destroy(wall);
+    StepFrames(1);
+    EXPECT_LT(pathLength(), 10.5f);
+
+    // A marked mesh, mirrored by its scale, stands in for the wall.
+    GameObject& marked = GameObject::Create("MarkedWall", *surfaceObject);
+    marked.transform().SetPosition(navtest::kWallCenter);
+    marked.transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    marked.AddComponent<NavMeshSourceMesh>().SetMesh(BoxMesh(navtest::kWallSize));
+    EXPECT_GT(pathLength(), 15.0f);
+    surface->SetUseGeometry(NavMeshCollectGeometry::PhysicsColliders);
+    EXPECT_LT(pathLength(), 10.5f);
+}
+
+TEST_F(NavMeshAgentTest, AFailedBuildKeepsTheMeshThereWas) {
+    GameObject& empty = Create("Empty");
+    NavMeshSurface& nothing = empty.AddComponent<NavMeshSurface>();
+    EXPECT_FALSE(nothing.BuildNavMesh());
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "no walkable geometry"));
+    EXPECT_EQ(nothing.navMeshData(), nullptr);
+
+    surface->SetLayerMask(LayerMask::Nothing());
+    EXPECT_FALSE(surface->BuildNavMesh());
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({-5.0f, 0.0f, 0.0f}, hit, 1.0f));
 }
 
 }  // namespace
