@@ -72,6 +72,7 @@ private:
 void Destroy(Object* object, float delay = 0.0f);
 inline void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
 // At once, with OnDisable/OnDestroy. For engine code; game code uses Destroy.
+// Never on an object one of whose callbacks is running: it is freed on return.
 void DestroyImmediate(Object* object);
 
 }  // namespace engine
