@@ -14,6 +14,9 @@
 
 namespace engine {
 
+// Clip events carry the method id computed when the controller was loaded.
+static_assert(AnimatorMethodHash("PlayerCanAim") == MethodId::Hash("PlayerCanAim"));
+
 Animator::Animator(AnimatorControllerAsset controller)
     : system_(&gameObject().world().Service<AnimationSystem>()) {
     system_->Add(*this);
