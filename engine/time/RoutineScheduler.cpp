@@ -181,6 +181,7 @@ bool RoutineScheduler::BeginWait(std::uint32_t slot, const Wait& wait) {
     Entry& e = entries_[slot];
     if (e.stopRequested || e.faulted) return false;
     e.wait = wait;
+    if (wait.kind == WaitKind::EndOfFrame) endOfFrameWaiting_ = true;
     const std::uint64_t frame = world_.frameSerial();
     e.frame = inEndOfFrame_ && wait.kind == WaitKind::EndOfFrame ? frame + 1 : frame;
     if (wait.kind == WaitKind::Seconds) e.due = world_.clock().time() + wait.seconds;
@@ -257,14 +258,19 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    if (running_ == 0) return;
+    if (running_ == 0 || !endOfFrameWaiting_) return;
+    endOfFrameWaiting_ = false;  // set again by any wait left for a later frame
     const std::uint64_t frame = world_.frameSerial();
     inEndOfFrame_ = true;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.executing || e.wait.kind != WaitKind::EndOfFrame || e.frame > frame) continue;
+        if (!e.live || e.wait.kind != WaitKind::EndOfFrame) continue;
         const MonoBehaviour* host = e.host.get();
-        if (host == nullptr || host->destroyPending() || host->gameObject().destroyPending()) continue;
+        if (e.executing || e.frame > frame || host == nullptr || host->destroyPending() ||
+            host->gameObject().destroyPending()) {
+            endOfFrameWaiting_ = true;
+            continue;
+        }
         Resume(i);
     }
     inEndOfFrame_ = false;

@@ -90,6 +90,7 @@ private:
     std::uint32_t freeHead_ = UINT32_MAX;
     std::size_t running_ = 0;
     bool inEndOfFrame_ = false;
+    bool endOfFrameWaiting_ = false;  // some routine may wait for the end of a frame
 };
 
 }  // namespace engine
