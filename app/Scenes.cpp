@@ -1,12 +1,10 @@
 #include "Scenes.h"
 
-#include "engine/core/SceneManager.h"
-
 namespace vellmark {
 
 void RegisterScenes() {
-    engine::SceneManager::Register(kStartSceneName, kStartSceneIndex, [] {});
-    engine::SceneManager::Register(kGameSceneName, kGameSceneIndex, [] {});
+    content::RegisterStartScene();
+    content::RegisterGameScene();
 }
 
 }  // namespace vellmark

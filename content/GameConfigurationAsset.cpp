@@ -1,0 +1,26 @@
+#include "content/GameConfigurationAsset.h"
+
+#include "content/GameSceneTemplates.h"
+#include "engine/core/Resources.h"
+
+namespace vellmark::content {
+
+std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
+    const GameSceneTemplates& scene = RegisterGameSceneTemplates();
+    auto c = std::make_unique<Vellmark::GameConfiguration>();
+    c->_headshotMultiplier = 3;
+    c->_magazineSize = 10;
+    c->_player = scene.player;
+    c->_cameraFollow = scene.cameraFollow;
+    c->_arrowFXPooler = scene.arrowFXPooler;
+    c->_uiController = scene.uiController;
+    return c;
+}
+
+void RegisterGameConfigurationAsset() {
+    engine::Resources::Register<Vellmark::GameConfiguration>(
+        kGameConfigurationPath,
+        std::function<std::unique_ptr<Vellmark::GameConfiguration>()>([] { return MakeGameConfiguration(); }));
+}
+
+}  // namespace vellmark::content
