@@ -88,6 +88,10 @@ constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
 constexpr Vector3 operator*(Vector3 a, float d) { return {a.x * d, a.y * d, a.z * d}; }
 constexpr Vector3 operator*(float d, Vector3 a) { return {a.x * d, a.y * d, a.z * d}; }
 constexpr Vector3 operator/(Vector3 a, float d) { return {a.x / d, a.y / d, a.z / d}; }
+// No component-wise product of two Vector3 (use Scale): without these the implicit
+// conversions would quietly pick the Vector2 operators and drop z.
+Vector3 operator*(Vector3 a, Vector3 b) = delete;
+Vector3 operator/(Vector3 a, Vector3 b) = delete;
 // Approximate: the squared length of the difference is below 1e-10.
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon; }
 constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
