@@ -75,6 +75,7 @@ struct Early {
 };
 
 TEST_F(FrameOrder, AServiceMadeDuringTeardownIsDestroyedToo) {
+    Late::made = Late::gone = 0;
     world().Service<Early>();
     ResetWorld();
     EXPECT_EQ(Late::made, 1);
