@@ -35,6 +35,10 @@
 
 // --- heap allocation count --------------------------------------------------------------------
 
+// These replace the global operators: free() is the right partner of the malloc() below, which
+// GCC cannot see once the replacement is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<unsigned long long> gAllocations{0};
 }

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+// These replace the global operators: free() is the right partner of the malloc() below, which
+// GCC cannot see once the replacement is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 }
