@@ -132,7 +132,7 @@ public:
     }
 
     bool valid() const { return state_ != nullptr; }
-    bool IsCompleted() const { return Read([](auto& s) { return s.done; }); }
+    bool IsCompleted() const { return Read([](auto& s) { return s.done; }, false); }
     bool IsFaulted() const { return Read([](auto& s) { return s.done && s.error != nullptr; }); }
     bool IsCompletedSuccessfully() const { return Read([](auto& s) { return s.done && s.error == nullptr; }); }
     // The failure's message; empty when none.
@@ -163,12 +163,13 @@ private:
 
     explicit TaskOf(std::shared_ptr<task_detail::State<T>> state) : state_(std::move(state)) {}
 
+    // Reads under the lock; asking about the outcome counts as looking at a failure.
     template <class F>
-    auto Read(F f) const {
+    auto Read(F f, bool observes = true) const {
         using R = decltype(f(*state_));
         if (!state_) return R{};
         std::lock_guard lock(state_->mutex);
-        state_->observed = true;
+        if (observes) state_->observed = true;
         return f(*state_);
     }
 
