@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
@@ -476,7 +477,8 @@ int PhysicsWorldImpl::ColliderIdOf(const btCollisionObject* object, int childInd
 }
 
 // ---------------------------------------------------------------------------
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<PhysicsWorldImpl>(world)) {
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world), impl_((BulletAllocator::Install(), std::make_unique<PhysicsWorldImpl>(world))) {
     world_.AddSystem(FramePhase::FixedStep, this);
 }
 
