@@ -74,6 +74,9 @@ void World::Step() {
     World* saved = current_;
     current_ = this;
     clock_.BeginFrame();
+    // Application::Reset (tests) drops every listener; joining again (a no-op
+    // when still listed) keeps a world made before it hearing pause and focus.
+    Application::AddListener(&applicationRelay_);
     MainThreadQueue::Pump();  // task continuations posted from other threads
     RunStarts();
     while (clock_.BeginFixedStep()) {

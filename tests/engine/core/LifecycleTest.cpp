@@ -3,6 +3,7 @@
 #include "support/CallbackJournal.h"
 #include "support/WorldFixture.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/platform/Application.h"
 
 using namespace engine;
 using engine::testing::Journal;
@@ -209,6 +210,22 @@ TEST_F(Lifecycle, ComponentLookupsSelfThenParentsAndSelfThenDepthFirst) {
     root.GetComponentsInChildren(all, true);
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(FindObjectOfType<JournalingBehaviour>(), &inRoot);  // objects in creation order
+}
+
+TEST_F(Lifecycle, PlatformPauseReachesBehavioursAlsoAfterAnApplicationReset) {
+    struct Listener : MonoBehaviour {
+        int pauses = 0;
+        void OnApplicationPause(bool p) override { pauses += p ? 1 : 0; }
+    };
+    auto& l = Create().AddComponent<Listener>();
+    Application::SetPaused(true);
+    Application::SetPaused(false);
+    EXPECT_EQ(l.pauses, 1);
+    Application::Reset();
+    StepFrames(1);
+    Application::SetPaused(true);
+    EXPECT_EQ(l.pauses, 2);
+    Application::Reset();
 }
 
 TEST_F(Lifecycle, ApplicationEventsReachActiveBehaviours) {
