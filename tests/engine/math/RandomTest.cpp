@@ -112,6 +112,17 @@ TEST(SystemRandom, SeededSequencesRepeatAndStayInRange) {
     EXPECT_EQ(r.Next(9, 3), 9);
 }
 
+// The sequences a seed gives are part of the contract (a seed replays a run on any
+// platform): pinned here so that a change to either generator shows.
+TEST(Random, SeedFortyTwoGivesThePinnedSequences) {
+    Random::InitState(42);
+    const std::uint32_t global[] = {4076870683u, 2922739962u, 1700172395u, 2620808347u};
+    for (std::uint32_t v : global) EXPECT_EQ(Random::NextUInt(), v);
+    SystemRandom own(42);
+    const std::uint32_t perObject[] = {3270867926u, 1795671209u, 1924641435u, 1143034755u};
+    for (std::uint32_t v : perObject) EXPECT_EQ(own.NextUInt(), v);
+}
+
 TEST(SystemRandom, UnseededGeneratorsDiffer) {
     SystemRandom a, b;
     bool differs = false;
