@@ -11,7 +11,8 @@ namespace engine {
 
 Collider::~Collider() {
     // Normally gone at OnDisable; this covers a collider freed without it.
-    if (world_ != nullptr && proxy_ >= 0) world_->RemoveCollider(*this);
+    // No callbacks from a half-destroyed collider.
+    if (world_ != nullptr && proxy_ >= 0) world_->impl().RemoveCollider(*this, false);
 }
 
 void Collider::OnEnable() { gameObject().world().Service<PhysicsWorld>().AddCollider(*this); }

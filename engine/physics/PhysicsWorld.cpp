@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
@@ -406,6 +407,7 @@ void PhysicsWorldImpl::Sync() {
             rot = t.rotation();
         }
         b.hasMove = b.hasTurn = false;
+        SyncChildren(b, pos, rot);
         if (!moved && Same(pos, b.position) && Same(rot, b.rotation)) continue;
         b.position = pos;
         b.rotation = rot;
@@ -420,6 +422,32 @@ void PhysicsWorldImpl::Sync() {
         dynamics.updateSingleAabb(&body);
     }
     if (jointsPending) BuildJoints();
+}
+
+void PhysicsWorldImpl::SyncChildren(BodyProxy& b, Vector3 bodyPosition, Quaternion bodyRotation) {
+    if (!b.compound) return;
+    const Transform* own = &b.rb->transform();
+    btTransform toBody;
+    bool haveToBody = false;
+    for (int id : b.colliders) {
+        const ColliderProxy& p = colliders[static_cast<std::size_t>(id)];
+        if (p.child < 0) continue;
+        const Transform& t = p.collider->transform();
+        if (&t == own) continue;  // fixed offset from the body
+        if (!haveToBody) {
+            toBody = ToBt(bodyPosition, bodyRotation).inverse();
+            haveToBody = true;
+        }
+        // A collider on a child transform that moved relative to the body
+        // (an animated part): move its compound child.
+        const btTransform local = toBody * ToBt(t.position(), t.rotation()) * p.built.offset;
+        const btTransform& current = b.compound->getChildTransform(p.child);
+        if ((local.getOrigin() - current.getOrigin()).length2() < 1e-10f &&
+            std::fabs(std::fabs(local.getRotation().dot(current.getRotation())) - 1.0f) < 1e-7f)
+            continue;
+        b.compound->updateChildTransform(p.child, local, true);
+        dynamics.updateSingleAabb(b.body.get());
+    }
 }
 
 void PhysicsWorldImpl::SyncIfStale() {
@@ -522,20 +550,21 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     m.InsertCollider(id);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
+void PhysicsWorld::RemoveCollider(Collider& collider) { impl_->RemoveCollider(collider, true); }
+
+void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool notify) {
     const int id = collider.proxy_;
     if (id < 0) return;
-    PhysicsWorldImpl& m = *impl_;
     std::vector<TriggerEvent> exits;
-    m.EndPairsOf(id, exits);
-    m.EjectCollider(id);
-    ColliderProxy& p = m.colliders[static_cast<std::size_t>(id)];
+    EndPairsOf(id, exits);
+    EjectCollider(id);
+    ColliderProxy& p = colliders[static_cast<std::size_t>(id)];
     p.collider = nullptr;
     p.ref = nullptr;
-    m.freeColliders.push_back(id);
+    freeColliders.push_back(id);
     collider.proxy_ = -1;
-    --m.liveColliders;
-    m.Dispatch(exits);
+    --liveColliders;
+    if (notify) Dispatch(exits);
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider) {

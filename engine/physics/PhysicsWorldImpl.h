@@ -140,7 +140,9 @@ struct PhysicsWorldImpl {
     int NewJoint();
     Rigidbody* FindAttachedBody(Collider& c) const;
     void InsertCollider(int id);   // builds the shape, joins a body or the world
-    void EjectCollider(int id);    // leaves body or world; pairs end with exits
+    void EjectCollider(int id);    // leaves its body or the world
+    // Frees the proxy; its trigger pairs end, with exits sent when `notify`.
+    void RemoveCollider(Collider& c, bool notify);
     void RebuildCompound(int bodyId);
     void SetBodyKind(int bodyId);  // kinematic or dynamic, mass, gravity, group
     void AddToBullet(BodyProxy& b);
@@ -153,6 +155,7 @@ struct PhysicsWorldImpl {
     // Stepping.
     void Sync();
     void SyncIfStale();
+    void SyncChildren(BodyProxy& b, Vector3 bodyPosition, Quaternion bodyRotation);
     void WriteBack();
     void ApplyDrag(float dt);
 

@@ -132,3 +132,63 @@ TEST_F(PhysicsFixture, SleepAndWakeUp) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(PhysicsFixture, AChildColliderMovedUnderItsBodyMovesWithinTheCompound) {
+    GameObject& enemy = Object("Enemy", Vector3(0, 0, 0));
+    enemy.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& arm = Object("Arm", Vector3(0, 0, 5), &enemy.transform());
+    arm.AddComponent<SphereCollider>().SetRadius(0.5f);
+    RaycastHit hit;
+    StepFrames(1);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+    arm.transform().SetLocalPosition(Vector3(0, 0, 8));  // the animation moves the arm
+    StepFrames(1);
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 7.5f, 2e-3f);
+    EXPECT_EQ(hit.transform.get(), &enemy.transform());
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Positions of a stack of boxes knocked over, after two seconds.
+std::vector<Vector3> TopplePile(World& world) {
+    std::vector<Rigidbody*> boxes;
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition(Vector3(0, -0.5f, 0));
+    floor.AddComponent<BoxCollider>().SetSize(Vector3(20, 1, 20));
+    for (int i = 0; i < 5; ++i) {
+        GameObject& b = GameObject::Create("Box");
+        b.transform().SetPosition(Vector3(0.1f * static_cast<float>(i), 0.5f + 1.01f * static_cast<float>(i), 0));
+        b.AddComponent<BoxCollider>();
+        boxes.push_back(&b.AddComponent<Rigidbody>());
+    }
+    boxes.back()->AddForce(Vector3(3, 0, 1), ForceMode::Impulse);
+    world.StepSeconds(2.0);
+    std::vector<Vector3> out;
+    for (Rigidbody* rb : boxes) out.push_back(rb->transform().position());
+    return out;
+}
+
+TEST_F(PhysicsFixture, TheSameSceneSimulatesTheSameBitForBit) {
+    const std::vector<Vector3> first = TopplePile(world());
+    ResetWorld();
+    const std::vector<Vector3> second = TopplePile(world());
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].y, second[i].y);
+        EXPECT_EQ(first[i].z, second[i].z);
+    }
+    EXPECT_LT(first.back().y, 4.0f);  // the top box fell
+}
+
+}  // namespace
+}  // namespace engine::testing
