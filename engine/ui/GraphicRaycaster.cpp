@@ -35,11 +35,10 @@ bool Before(const RaycastResult& a, const RaycastResult& b) {
 }
 }  // namespace
 
-void GraphicRaycaster::Walk(const Canvas& canvas, Transform& node, Vector2 screenPoint, int& depth,
-                            std::vector<RaycastResult>& out) {
+void GraphicRaycaster::Walk(Pass& pass, Transform& node, std::vector<RaycastResult>& out) {
     GameObject& go = node.gameObject();
     if (!go.activeInHierarchy()) return;
-    if (&node != &canvas.transform()) {
+    if (pass.nestedSorting && &node != &pass.canvas->transform()) {
         // A nested canvas that sorts on its own is walked as its own root.
         const Canvas* nested = go.GetComponent<Canvas>();
         if (nested != nullptr && nested->enabled() && nested->overrideSorting()) return;
@@ -47,40 +46,42 @@ void GraphicRaycaster::Walk(const Canvas& canvas, Transform& node, Vector2 scree
     for (int i = 0; i < go.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
         if (g == nullptr || !g->enabled() || g->destroyPending()) continue;
-        const int myDepth = depth++;
+        const int myDepth = pass.depth++;
         const RectTransform* rt = g->rectTransform();
         if (!g->raycastTarget() || rt == nullptr) continue;
-        const Camera* camera = EventCameraOf(canvas);
-        const bool overlay = canvas.rootCanvas()->renderMode() == RenderMode::ScreenSpaceOverlay ||
-                             (canvas.rootCanvas()->renderMode() == RenderMode::ScreenSpaceCamera && camera == nullptr);
-        if (!overlay && camera == nullptr) continue;
         Vector3 world;
-        if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, screenPoint, camera, world)) continue;
+        if (!RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, pass.screenPoint, pass.camera, world)) continue;
         const Vector3 local = rt->InverseTransformPoint(world);
         if (!rt->rect().Contains(Vector2(local.x, local.y))) continue;
         if (!CanvasGroup::BlocksRaycastsAt(node)) continue;
         RaycastResult r;
         r.gameObject = &go;
-        r.eventCamera = const_cast<Camera*>(camera);
-        r.screenPosition = screenPoint;
+        r.eventCamera = const_cast<Camera*>(pass.camera);
+        r.screenPosition = pass.screenPoint;
         r.worldPosition = world;
-        r.sortingOrder = canvas.sortingOrder();
+        r.sortingOrder = pass.canvas->sortingOrder();
         r.depth = myDepth;
-        r.overlay = overlay;
+        r.overlay = pass.overlay;
         out.push_back(r);
     }
-    for (int i = 0; i < node.childCount(); ++i) Walk(canvas, *node.GetChild(i), screenPoint, depth, out);
+    for (int i = 0; i < node.childCount(); ++i) Walk(pass, *node.GetChild(i), out);
 }
 
 void GraphicRaycaster::RaycastAll(const CanvasSystem& canvases, Vector2 screenPoint, std::vector<RaycastResult>& out) {
     out.clear();
+    bool nestedSorting = false;
+    canvases.ForEachCanvas([&](Canvas& canvas) { nestedSorting |= canvas.overrideSorting() && !canvas.isRootCanvas(); });
     int canvasIndex = 0;
     canvases.ForEachCanvas([&](Canvas& canvas) {
         if (!canvas.isActiveAndEnabled()) return;
         if (!canvas.isRootCanvas() && !canvas.overrideSorting()) return;  // walked with its root
+        const Camera* camera = EventCameraOf(canvas);
+        const RenderMode mode = canvas.rootCanvas()->renderMode();
+        const bool overlay = mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && camera == nullptr);
+        if (!overlay && camera == nullptr) return;  // a world canvas with no camera to see it through
         const std::size_t first = out.size();
-        int depth = 0;
-        Walk(canvas, canvas.transform(), screenPoint, depth, out);
+        Pass pass{&canvas, camera, screenPoint, overlay, nestedSorting, 0};
+        Walk(pass, canvas.transform(), out);
         for (std::size_t i = first; i < out.size(); ++i) out[i].canvasIndex = canvasIndex;
         ++canvasIndex;
     });

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class CanvasSystem;
 class Graphic;
@@ -22,8 +23,15 @@ public:
     static void RaycastAll(const CanvasSystem& canvases, Vector2 screenPoint, std::vector<RaycastResult>& out);
 
 private:
-    static void Walk(const Canvas& canvas, Transform& node, Vector2 screenPoint, int& depth,
-                     std::vector<RaycastResult>& out);
+    struct Pass {
+        const Canvas* canvas;
+        const Camera* camera;  // null: screen pixels straight onto the rects
+        Vector2 screenPoint;
+        bool overlay;
+        bool nestedSorting;  // some canvas below a root sorts on its own
+        int depth;
+    };
+    static void Walk(Pass& pass, Transform& node, std::vector<RaycastResult>& out);
 };
 
 }  // namespace engine

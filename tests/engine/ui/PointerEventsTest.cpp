@@ -3,6 +3,7 @@
 // button bindings by method name.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "UiScene.h"
@@ -176,6 +177,46 @@ TEST_F(PointerEventsTest, TopMostTargetTakesThePress) {
     EXPECT_EQ(Clicks(l), 0);
     EXPECT_EQ(Clicks(a), 0);
     EXPECT_EQ(Clicks(b), 1);  // later in the hierarchy is drawn on top
+}
+
+TEST_F(PointerEventsTest, NestedCanvasThatOverridesSortingIsOnTop) {
+    Canvas& root = MakeCanvas("Root", 0);
+    RectTransform& popupRect = MakeRect(root.transform(), "Popup", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Canvas& popup = popupRect.gameObject().AddComponent<Canvas>();
+    popup.SetOverrideSorting(true);
+    popup.SetSortingOrder(10);
+    Button& inPopup = MakeButton(popupRect, "InPopup", kCentre);
+    Button& later = MakeButton(root.transform(), "LaterSibling", kCentre);  // drawn later on the root canvas
+    const int p = Count(inPopup), l = Count(later);
+    Tap(kCentre, kCentre);
+    EXPECT_EQ(Clicks(p), 1);
+    EXPECT_EQ(Clicks(l), 0);
+    popup.SetOverrideSorting(false);  // now part of the root canvas: the later sibling is on top
+    Tap(kCentre, kCentre);
+    EXPECT_EQ(Clicks(p), 1);
+    EXPECT_EQ(Clicks(l), 1);
+}
+
+class HoverProbe : public MonoBehaviour, public IPointerEnterHandler, public IPointerExitHandler {
+public:
+    void OnPointerEnter(PointerEventData&) override { log.push_back('+'); }
+    void OnPointerExit(PointerEventData&) override { log.push_back('-'); }
+    std::string log;
+};
+
+TEST_F(PointerEventsTest, MouseEntersAndExitsEachObjectOnce) {
+    Canvas& canvas = MakeCanvas();
+    Button& button = MakeButton(canvas.transform(), "Play", kCentre);
+    RectTransform& icon = MakeRect(button.transform(), "Icon", {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    icon.gameObject().AddComponent<Image>();
+    HoverProbe& onButton = button.gameObject().AddComponent<HoverProbe>();
+    HoverProbe& onIcon = icon.gameObject().AddComponent<HoverProbe>();
+    Frame(InputEvent::MouseMove({600, 960}));  // the button, right of the icon
+    Frame(InputEvent::MouseMove({480, 960}));  // the icon, still inside the button
+    Frame(InputEvent::MouseMove({480, 961}));
+    Frame(InputEvent::MouseMove({100, 100}));  // off both
+    EXPECT_EQ(onButton.log, "+-");
+    EXPECT_EQ(onIcon.log, "+-");
 }
 
 TEST_F(PointerEventsTest, PressBubblesToTheFirstParentThatHandlesIt) {
