@@ -68,9 +68,15 @@ struct Found {
 class RayCallback final : public btCollisionWorld::RayResultCallback {
 public:
     // With `allFound`, every accepted collider is gathered there; else the nearest.
-    RayCallback(const QueryFilter& f, const btVector3& from, Found* allFound = nullptr, int* allCount = nullptr,
-                int allCapacity = 0)
-        : filter_(f), from_(from), allFound_(allFound), allCount_(allCount), allCapacity_(allCapacity) {
+    RayCallback(const QueryFilter& f, const btVector3& from, const btVector3& to, Found* allFound = nullptr,
+                int* allCount = nullptr, int allCapacity = 0)
+        : filter_(f),
+          from_(from),
+          dir_((to - from).normalized()),
+          length_((to - from).length()),
+          allFound_(allFound),
+          allCount_(allCount),
+          allCapacity_(allCapacity) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
     }
 
@@ -87,30 +93,47 @@ public:
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
+        btScalar fraction = r.m_hitFraction;
+        Refine(p, fraction, n);
         if (allFound_ != nullptr) {
             // One hit per collider, its nearest.
             for (int i = 0; i < *allCount_; ++i)
                 if (allFound_[i].collider == id) {
-                    if (r.m_hitFraction < allFound_[i].fraction) allFound_[i] = Found{id, r.m_hitFraction, n};
+                    if (fraction < allFound_[i].fraction) allFound_[i] = Found{id, fraction, n};
                     return m_closestHitFraction;
                 }
-            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, r.m_hitFraction, n};
+            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, fraction, n};
             m_collisionObject = r.m_collisionObject;
             return m_closestHitFraction;
         }
+        if (fraction >= m_closestHitFraction) return m_closestHitFraction;
         best.collider = id;
-        best.fraction = r.m_hitFraction;
+        best.fraction = fraction;
         best.normal = n;
-        m_closestHitFraction = r.m_hitFraction;
+        m_closestHitFraction = fraction;
         m_collisionObject = r.m_collisionObject;
-        return r.m_hitFraction;
+        return fraction;
     }
 
     Found best;
 
 private:
+    // Bullet's convex ray cast stops within a few millimetres of a rounded
+    // surface; boxes, spheres and capsules get their exact entry point.
+    void Refine(const ColliderProxy& p, btScalar& fraction, btVector3& normal) const {
+        btScalar t;
+        btVector3 n;
+        if (!RayEntry(*p.built.shape, ShapePose(filter_.impl, p), from_, dir_, t, n)) return;
+        const btScalar exact = t / length_;
+        if (std::fabs(exact - fraction) * length_ > 0.05f || exact > 1) return;
+        fraction = exact;
+        normal = n;
+    }
+
     const QueryFilter& filter_;
     btVector3 from_;
+    btVector3 dir_;
+    btScalar length_;
     Found* allFound_;
     int* allCount_;
     int allCapacity_;
@@ -191,7 +214,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     if (!PrepareRay(direction, maxDistance, dir, length)) return false;
     const QueryFilter filter{m, mask, HitsTriggers(triggers)};
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(filter, from);
+    RayCallback cb(filter, from, to);
     m.dynamics.rayTest(from, to, cb);
     if (cb.best.collider < 0) return false;
     if (hit != nullptr) {
@@ -213,7 +236,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
     Found found[kMaxAllHits];
     int count = 0;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(filter, from, found, &count, kMaxAllHits);
+    RayCallback cb(filter, from, to, found, &count, kMaxAllHits);
     m.dynamics.rayTest(from, to, cb);
     std::sort(found, found + count, [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
     hits.resize(static_cast<std::size_t>(count));

@@ -107,4 +107,99 @@ bool PointInsideShape(const btCollisionShape& shape, const btTransform& pose, co
     }
 }
 
+namespace {
+
+// Entry of the ray p + t d (local, |d| = 1) into a sphere at `c`; false if none at t >= 0.
+bool SphereEntry(const btVector3& p, const btVector3& d, const btVector3& c, btScalar r, btScalar& t, btVector3& n) {
+    const btVector3 m = p - c;
+    const btScalar b = m.dot(d);
+    const btScalar q = m.length2() - r * r;
+    const btScalar disc = b * b - q;
+    if (disc < 0) return false;
+    const btScalar hit = -b - std::sqrt(disc);
+    if (hit < 0) return false;
+    t = hit;
+    n = (m + d * hit) / r;
+    return true;
+}
+
+}  // namespace
+
+bool RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
+              btScalar& t, btVector3& normal) {
+    const btVector3 p = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * dir;
+    btVector3 n(0, 0, 0);
+    bool found = false;
+    switch (shape.getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+            btScalar near = -BT_LARGE_FLOAT, far = BT_LARGE_FLOAT;
+            int axis = -1;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(d[i]) < 1e-12f) {
+                    if (std::fabs(p[i]) > h[i]) return false;
+                    continue;
+                }
+                btScalar a = (-h[i] - p[i]) / d[i], b = (h[i] - p[i]) / d[i];
+                if (a > b) std::swap(a, b);
+                if (a > near) {
+                    near = a;
+                    axis = i;
+                }
+                far = std::min(far, b);
+            }
+            if (axis < 0 || near > far || near < 0) return false;
+            t = near;
+            n[axis] = d[axis] > 0 ? -1 : 1;
+            found = true;
+            break;
+        }
+        case SPHERE_SHAPE_PROXYTYPE:
+            found = SphereEntry(p, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), t, n);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& c = static_cast<const btCapsuleShape&>(shape);
+            const int up = c.getUpAxis();
+            const btScalar r = c.getRadius(), half = c.getHalfHeight();
+            btScalar best = BT_LARGE_FLOAT;
+            // The side: the cylinder round the axis, within the straight part.
+            btVector3 p2 = p, d2 = d;
+            p2[up] = 0;
+            d2[up] = 0;
+            const btScalar a = d2.length2();
+            if (a > 1e-12f) {
+                const btScalar b = p2.dot(d2), q = p2.length2() - r * r;
+                const btScalar disc = b * b - a * q;
+                if (disc >= 0) {
+                    const btScalar hit = (-b - std::sqrt(disc)) / a;
+                    if (hit >= 0 && std::fabs(p[up] + d[up] * hit) <= half) {
+                        best = hit;
+                        n = (p2 + d2 * hit) / r;
+                    }
+                }
+            }
+            // The two caps.
+            for (btScalar sign : {btScalar(1), btScalar(-1)}) {
+                btVector3 centre(0, 0, 0);
+                centre[up] = sign * half;
+                btScalar hit;
+                btVector3 hn;
+                if (SphereEntry(p, d, centre, r, hit, hn) && hit < best && sign * (p[up] + d[up] * hit) >= half) {
+                    best = hit;
+                    n = hn;
+                }
+            }
+            if (best == BT_LARGE_FLOAT) return false;
+            t = best;
+            found = true;
+            break;
+        }
+        default:
+            return false;
+    }
+    if (found) normal = pose.getBasis() * n;
+    return found;
+}
+
 }  // namespace engine

@@ -51,6 +51,10 @@ struct BuiltShape {
 BuiltShape BuildShape(const ColliderShape& shape, Vector3 lossyScale);
 // Whether `point` (world) lies inside a convex shape placed at `pose`.
 bool PointInsideShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& point);
+// Exact entry distance and normal of a ray (unit `dir`) into a box, sphere or
+// capsule; false for other shapes or when the ray misses.
+bool RayEntry(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
+              btScalar& t, btVector3& normal);
 
 struct ColliderProxy {
     Collider* collider = nullptr;  // null: a free slot

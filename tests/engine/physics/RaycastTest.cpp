@@ -114,10 +114,9 @@ TEST_F(RaycastTest, Table) {
         ASSERT_TRUE(found);
         ASSERT_TRUE(hit.collider);
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
-        // Rounded shapes come from Bullet's iterative convex cast: within 2 mm.
-        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         const Vector3 dir = c.direction.normalized();
-        EXPECT_NEAR(hit.point.z, c.origin.z + dir.z * c.distance, 2e-3f);
+        EXPECT_NEAR(hit.point.z, c.origin.z + dir.z * c.distance, 1e-4f);
         EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     }
 }
@@ -144,7 +143,7 @@ TEST_F(RaycastTest, AllHitsComeNearestFirstOncePerCollider) {
     EXPECT_EQ(hits[0].collider->gameObject().name(), "Volume");
     EXPECT_EQ(hits[1].collider->gameObject().name(), "NearWall");
     EXPECT_EQ(hits[2].collider->gameObject().name(), "FarWall");
-    EXPECT_NEAR(hits[2].distance, 9.9f, 1e-3f);
+    EXPECT_NEAR(hits[2].distance, 9.9f, 1e-4f);
     // The closed mesh: one hit for the collider although the ray crosses two faces.
     EXPECT_EQ(Physics::RaycastAll(Vector3(-10, 0, 0), Vector3(0, 0, 1), hits), 1);
 }
@@ -172,6 +171,16 @@ TEST_F(RaycastTest, DisabledAndMovedCollidersAreSeenOnTheNextFrame) {
     ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit));
     EXPECT_EQ(hit.collider, near);
     EXPECT_NEAR(hit.distance, 6.9f, 1e-3f);
+}
+
+TEST_F(RaycastTest, GrazingHitOnASphereHasTheExactPointAndNormal) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(10, 0.5f, -5), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "AroundOriginSphere");
+    const float z = -std::sqrt(1.0f - 0.25f);
+    EXPECT_NEAR(hit.distance, 5.0f + z, 1e-4f);
+    testing_support::ExpectNear(hit.point, Vector3(10, 0.5f, z));
+    testing_support::ExpectNear(hit.normal, Vector3(0, 0.5f, z));
 }
 
 TEST_F(RaycastTest, SphereCastStopsAtTheFirstSurface) {
