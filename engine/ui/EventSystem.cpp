@@ -73,8 +73,9 @@ void EventSystem::Run(FramePhase) {
     }
     const ButtonState& left = state.mouseButton(0);
     PointerEventData& mouse = Slot(PointerEventData::kMouseLeftId);
-    ProcessPointer(mouse, state.mousePosition(), left.down(), left.up() && (mouse.pressed_ || left.down()), false,
-                   true);
+    // A release missed while fingers were the pointers still ends the press.
+    const bool released = (left.up() && (mouse.pressed_ || left.down())) || (mouse.pressed_ && !left.held() && !left.down());
+    ProcessPointer(mouse, state.mousePosition(), left.down(), released, false, true);
 }
 
 void EventSystem::ProcessPointer(PointerEventData& e, Vector2 position, bool pressed, bool released, bool canceled,

@@ -54,29 +54,37 @@ void RectTransform::RefreshLayout() {
     RefreshChildren();
 }
 
+namespace {
+bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+}  // namespace
+
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (Same(v, anchorMin_)) return;
     anchorMin_ = v;
     RefreshLayout();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (Same(v, anchorMax_)) return;
     anchorMax_ = v;
     RefreshLayout();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (Same(min, anchorMin_) && Same(max, anchorMax_)) return;
     anchorMin_ = min;
     anchorMax_ = max;
     RefreshLayout();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    if (Same(v, pivot_)) return;
     pivot_ = v;
     RefreshLayout();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
+    if (Same(v, sizeDelta_)) return;
     sizeDelta_ = v;
     RefreshChildren();  // own placement does not depend on the size
 }

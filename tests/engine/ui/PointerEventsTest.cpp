@@ -163,6 +163,23 @@ TEST_F(PointerEventsTest, DragUpdatesTheLivePointerRecordEveryFrame) {
     EXPECT_EQ(probe.seen.size(), path.size());
 }
 
+TEST_F(PointerEventsTest, MouseReleaseMissedWhileFingersWereDownStillEndsThePress) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& area = MakeRect(canvas.transform(), "Area", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    area.gameObject().AddComponent<Image>();
+    DragProbe& probe = area.gameObject().AddComponent<DragProbe>();
+    Frame(InputEvent::MouseDown(0, {300, 300}));
+    ASSERT_NE(probe.record, nullptr);
+    PointerEventData* mouse = probe.record;
+    Feed(InputEvent::TouchDown(1, {800, 800}));
+    Frame(InputEvent::MouseUp(0, {300, 300}));  // the finger is the pointer this frame
+    Frame(InputEvent::TouchUp(1, {800, 800}));
+    StepFrames(2);
+    EXPECT_FALSE(mouse->pressed());
+    Frame(InputEvent::MouseMove({500, 500}));
+    EXPECT_EQ(probe.drags, 0);  // no drag without a button held
+}
+
 TEST_F(PointerEventsTest, TopMostTargetTakesThePress) {
     Canvas& back = MakeCanvas("Back", 5);
     Canvas& front = MakeCanvas("Front", 0);
