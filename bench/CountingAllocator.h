@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 
+// free() is the right partner of the malloc() below, which GCC cannot see once the
+// replacement is inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace bench_support {
 inline std::atomic<long long> g_allocations{0};
 
@@ -28,6 +32,12 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
 void* operator new(std::size_t size) { return bench_support::Allocate(size); }
 void* operator new[](std::size_t size) { return bench_support::Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t a) { return bench_support::AllocateAligned(size, a); }
+// The standard library also allocates through the no-throw forms.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    bench_support::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
 void* operator new[](std::size_t size, std::align_val_t a) { return bench_support::AllocateAligned(size, a); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }

@@ -14,36 +14,7 @@
 #include "engine/time/RoutineWaits.h"
 #include "engine/time/Time.h"
 
-// --- counting allocator ------------------------------------------------------
-
-namespace {
-std::atomic<long long> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 // --- the world -----------------------------------------------------------------
 
@@ -71,10 +42,10 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < count; ++i) engine::GameObject::Create("walker").AddComponent<Walker>();
     world.StepFrames(8);  // warm up: starts run, routines reach their loop, pools fill
 
-    const long long before = g_allocations.load();
+    const long long before = bench_support::Allocations();
     const std::int64_t framesBefore = world.clock().frameCount();
     for (auto _ : state) world.Step();
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = bench_support::Allocations() - before;
     const double frames = static_cast<double>(world.clock().frameCount() - framesBefore);
 
     state.counters["behaviours"] = count;

@@ -20,21 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RandomSound.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -55,7 +41,7 @@ void BM_InputFrameWithDrag(benchmark::State& state) {
     world.Service<InputSystem>().UseSource<DragSource>();
     const VirtualButton fire = Input::Button("Fire1");
     world.StepFrames(10);
-    const long long before = g_allocations.load();
+    const long long before = bench_support::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Step();
@@ -63,7 +49,7 @@ void BM_InputFrameWithDrag(benchmark::State& state) {
         benchmark::DoNotOptimize(Input::GetTouch(0).deltaPosition);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_InputFrameWithDrag);
 
@@ -79,7 +65,7 @@ void BM_IsVisible(benchmark::State& state) {
         go.transform().SetPosition({Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 60.0f)});
         renderers.push_back(&go.AddComponent<MeshRenderer>());
     }
-    const long long before = g_allocations.load();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) {
         int visible = 0;
         for (const MeshRenderer* r : renderers) visible += r->isVisible() ? 1 : 0;
@@ -87,7 +73,7 @@ void BM_IsVisible(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(renderers.size()));
     state.counters["allocs_per_iteration"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IsVisible);
 
@@ -106,10 +92,10 @@ void BM_RandomOneShot(benchmark::State& state) {
     AudioSource& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
     const std::vector<std::shared_ptr<AudioClip>> clips = {AudioClip::Create("a", 0.3f), AudioClip::Create("b", 0.3f),
                                                            AudioClip::Create("c", 0.3f)};
-    const long long before = g_allocations.load();
+    const long long before = bench_support::Allocations();
     for (auto _ : state) RandomSound::PlayOneShot(source, clips, 0.9f, 1.1f);
     state.counters["allocs_per_iteration"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RandomOneShot);
 

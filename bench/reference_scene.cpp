@@ -35,24 +35,7 @@
 
 // --- heap allocation count --------------------------------------------------------------------
 
-// These replace the global operators: free() is the right partner of the malloc() below, which
-// GCC cannot see once the replacement is inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<unsigned long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 using namespace engine;
 
@@ -458,7 +441,7 @@ int main(int argc, char** argv) {
 
     Samples work, agentWork, capsuleWork, rayWork, frames;
     counters.measuring = true;
-    const unsigned long long allocationsBefore = gAllocations.load();
+    const unsigned long long allocationsBefore = static_cast<unsigned long long>(bench_support::Allocations());
     for (int f = 0; f < kMeasuredFrames; ++f) {
         const WallClock::time_point start = WallClock::now();
         world.Step();
@@ -468,7 +451,7 @@ int main(int argc, char** argv) {
         rayWork.Add(rays.last);
         work.Add(agents.last + capsules.last + rays.last);
     }
-    const unsigned long long frameAllocations = gAllocations.load() - allocationsBefore;
+    const unsigned long long frameAllocations = static_cast<unsigned long long>(bench_support::Allocations()) - allocationsBefore;
     counters.measuring = false;
 
     // One ray in a tight loop over the pool.
@@ -536,14 +519,14 @@ int main(int argc, char** argv) {
     }
     agentGoals = 0;
     Samples agentFrames;
-    const unsigned long long agentAllocationsBefore = gAllocations.load();
+    const unsigned long long agentAllocationsBefore = static_cast<unsigned long long>(bench_support::Allocations());
     for (int f = 0; f < kMeasuredFrames; ++f) {
         const WallClock::time_point start = WallClock::now();
         for (NavMeshAgent* a : walkers) sendOn(*a);
         world.Step();
         agentFrames.Add(Micros(WallClock::now() - start));
     }
-    const unsigned long long agentAllocations = gAllocations.load() - agentAllocationsBefore;
+    const unsigned long long agentAllocations = static_cast<unsigned long long>(bench_support::Allocations()) - agentAllocationsBefore;
 
     std::printf("Reference frame scene: %zu boxes, %d agents, %d capsules, %d rays a frame\n", boxes.size(), kAgents,
                 kCapsules, kRaysPerFrame);
