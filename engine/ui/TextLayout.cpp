@@ -15,8 +15,11 @@ void TextLayout::Build(const RichText& text, const TextLayoutSettings& s) {
     advance_ = fontSize * TextLayoutSettings::kAdvancePerFontSize;
     lineHeight_ = fontSize * TextLayoutSettings::kLineHeightPerFontSize;
     int maxColumns = INT_MAX;
-    if (s.wordWrap && advance_ > 0.0f)
-        maxColumns = std::max(1, static_cast<int>(std::floor(s.rect.width / advance_ + 1e-4f)));
+    if (s.wordWrap && advance_ > 0.0f) {
+        const float columns = std::floor(s.rect.width / advance_ + 1e-4f);
+        // A rect narrower than one cell (or not a number) still holds one per line.
+        maxColumns = !(columns >= 1.0f) ? 1 : columns >= static_cast<float>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(columns);
+    }
 
     int line = 0;
     int column = 0;
