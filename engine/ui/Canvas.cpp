@@ -101,6 +101,11 @@ void Canvas::UpdatePlacement(Vector2 screen) {
     rt->SetLocalScale({s, s, s});
 }
 
+void Canvas::ForceUpdateCanvases() {
+    if (World* w = World::Current())
+        if (CanvasSystem* s = w->FindService<CanvasSystem>()) s->UpdateLayout();
+}
+
 void Canvas::OnEnable() {
     World& world = gameObject().world();
     world.Service<EventSystem>();  // pointer events reach every canvas without extra setup

@@ -44,6 +44,10 @@ public:
     const Canvas& sortingCanvas() const;
     RectTransform* rectTransform() const;
 
+    // Places every canvas and runs the layout groups now, instead of before
+    // this frame's rendering.
+    static void ForceUpdateCanvases();
+
     // Places the canvas for this screen size (run by the canvas system each
     // frame and whenever its settings change).
     void UpdatePlacement(Vector2 screenSize);

@@ -2,6 +2,8 @@
 
 namespace engine {
 
+RectTransform* RectTransform::Of(const GameObject& go) { return dynamic_cast<RectTransform*>(&go.transform()); }
+
 RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
 
 Vector2 RectTransform::ComputeAnchorReference() const {

@@ -6,6 +6,7 @@
 // canvas the world position of an element is its position in screen pixels.
 #include <array>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -19,6 +20,9 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform() = default;
+
+    // The object's transform as a rect transform; null when it has a plain one.
+    static RectTransform* Of(const GameObject& go);
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

@@ -100,9 +100,9 @@ TEST_F(UiFixture, HorizontalLayoutPlacesChildrenLeftToRight) {
     EXPECT_FLOAT_EQ(cards[1]->position().x, 290 + 10 + 120 + 50);
     EXPECT_FLOAT_EQ(cards[2]->position().x, 290 + 10 + 240 + 50);
     EXPECT_FLOAT_EQ(cards[1]->position().y, 960);
-    // An inactive card leaves no gap.
+    // An inactive card leaves no gap, at once when forced.
     cards[1]->gameObject().SetActive(false);
-    StepFrames(1);
+    Canvas::ForceUpdateCanvases();
     EXPECT_FLOAT_EQ(cards[2]->position().x, 290 + 10 + 120 + 50);
 }
 
