@@ -65,79 +65,126 @@ struct Found {
     btVector3 normal{0, 0, 0};
 };
 
+// Collects ray hits: the nearest, or with `allFound` every accepted collider
+// (its nearest hit each). Boxes, spheres and capsules are met analytically
+// (exact, and far cheaper than Bullet's iterative convex cast); meshes go
+// through Bullet's triangle ray test, front faces only.
 class RayCallback final : public btCollisionWorld::RayResultCallback {
 public:
-    // With `allFound`, every accepted collider is gathered there; else the nearest.
     RayCallback(const QueryFilter& f, const btVector3& from, const btVector3& to, Found* allFound = nullptr,
                 int* allCount = nullptr, int allCapacity = 0)
         : filter_(f),
           from_(from),
+          to_(to),
           dir_((to - from).normalized()),
           length_((to - from).length()),
           allFound_(allFound),
           allCount_(allCount),
           allCapacity_(allCapacity) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter_.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    // One object the broadphase found along the ray.
+    void Visit(const btCollisionObject* o) {
+        const PhysicsWorldImpl& impl = filter_.impl;
+        const auto index = static_cast<std::size_t>(o->getUserIndex());
+        if (o->getUserIndex2() == static_cast<int>(ProxyKind::Body)) {
+            if (index >= impl.bodies.size()) return;
+            const BodyProxy& b = impl.bodies[index];
+            if (!b.compound || b.body.get() != o) return;
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                const int id = b.compound->getChildShape(i)->getUserIndex();
+                if (id >= 0 && static_cast<std::size_t>(id) < impl.colliders.size()) Analytic(id);
+            }
+            return;
+        }
+        if (index >= impl.colliders.size()) return;
+        const ColliderProxy& p = impl.colliders[index];
+        if (!filter_.Accepts(p)) return;
+        if (p.built.shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            Analytic(static_cast<int>(index));
+            return;
+        }
+        const btTransform from(btQuaternion::getIdentity(), from_);
+        const btTransform to(btQuaternion::getIdentity(), to_);
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), *this);
     }
 
+    // Mesh hits from Bullet.
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int id = filter_.impl.ColliderIdOf(r.m_collisionObject, ChildIndex(r.m_collisionObject, r.m_localShapeInfo));
+        const int id = filter_.impl.ColliderIdOf(r.m_collisionObject, -1);
         if (id < 0) return m_closestHitFraction;
-        const ColliderProxy& p = filter_.impl.colliders[static_cast<std::size_t>(id)];
-        if (!filter_.Accepts(p)) return m_closestHitFraction;
-        if (PointInsideShape(*p.built.shape, ShapePose(filter_.impl, p), from_)) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
-        btScalar fraction = r.m_hitFraction;
-        Refine(p, fraction, n);
-        if (allFound_ != nullptr) {
-            // One hit per collider, its nearest.
-            for (int i = 0; i < *allCount_; ++i)
-                if (allFound_[i].collider == id) {
-                    if (fraction < allFound_[i].fraction) allFound_[i] = Found{id, fraction, n};
-                    return m_closestHitFraction;
-                }
-            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, fraction, n};
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;
-        }
-        if (fraction >= m_closestHitFraction) return m_closestHitFraction;
-        best.collider = id;
-        best.fraction = fraction;
-        best.normal = n;
-        m_closestHitFraction = fraction;
-        m_collisionObject = r.m_collisionObject;
-        return fraction;
+        Offer(id, r.m_hitFraction, n);
+        return m_closestHitFraction;
     }
 
     Found best;
 
 private:
-    // Bullet's convex ray cast stops within a few millimetres of a rounded
-    // surface; boxes, spheres and capsules get their exact entry point.
-    void Refine(const ColliderProxy& p, btScalar& fraction, btVector3& normal) const {
+    void Analytic(int id) {
+        const ColliderProxy& p = filter_.impl.colliders[static_cast<std::size_t>(id)];
+        if (!filter_.Accepts(p)) return;
+        const btTransform pose = ShapePose(filter_.impl, p);
+        if (PointInsideShape(*p.built.shape, pose, from_)) return;  // starts inside: not reported
         btScalar t;
         btVector3 n;
-        if (!RayEntry(*p.built.shape, ShapePose(filter_.impl, p), from_, dir_, t, n)) return;
-        const btScalar exact = t / length_;
-        if (std::fabs(exact - fraction) * length_ > 0.05f || exact > 1) return;
-        fraction = exact;
-        normal = n;
+        if (!RayEntry(*p.built.shape, pose, from_, dir_, t, n) || t > length_) return;
+        Offer(id, t / length_, n);
+    }
+
+    void Offer(int id, btScalar fraction, const btVector3& n) {
+        if (allFound_ != nullptr) {
+            for (int i = 0; i < *allCount_; ++i)
+                if (allFound_[i].collider == id) {
+                    if (fraction < allFound_[i].fraction) allFound_[i] = Found{id, fraction, n};
+                    return;
+                }
+            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, fraction, n};
+            return;
+        }
+        if (fraction >= m_closestHitFraction) return;
+        best = Found{id, fraction, n};
+        m_closestHitFraction = fraction;
     }
 
     const QueryFilter& filter_;
     btVector3 from_;
+    btVector3 to_;
     btVector3 dir_;
     btScalar length_;
     Found* allFound_;
     int* allCount_;
     int allCapacity_;
 };
+
+// Walks the broadphase along the ray and hands each object to the collector.
+class RayWalk final : public btBroadphaseRayCallback {
+public:
+    RayWalk(const btVector3& from, const btVector3& to, RayCallback& sink) : sink_(sink) {
+        const btVector3 d = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+        }
+        m_lambda_max = d.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        sink_.Visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    RayCallback& sink_;
+};
+
+void CastRay(PhysicsWorldImpl& m, const btVector3& from, const btVector3& to, RayCallback& cb) {
+    RayWalk walk(from, to, cb);
+    m.broadphase.rayTest(from, to, walk);
+}
 
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
@@ -215,7 +262,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     const QueryFilter filter{m, mask, HitsTriggers(triggers)};
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(filter, from, to);
-    m.dynamics.rayTest(from, to, cb);
+    CastRay(m, from, to, cb);
     if (cb.best.collider < 0) return false;
     if (hit != nullptr) {
         const float distance = cb.best.fraction * length;
@@ -237,7 +284,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
     int count = 0;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(filter, from, to, found, &count, kMaxAllHits);
-    m.dynamics.rayTest(from, to, cb);
+    CastRay(m, from, to, cb);
     std::sort(found, found + count, [](const Found& a, const Found& b) { return a.fraction < b.fraction; });
     hits.resize(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
