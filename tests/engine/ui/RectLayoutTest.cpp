@@ -155,3 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(UiFixture, CanvasOnPlainTransformIsReportedAndHarmless) {
+    GameObject& go = Create("NotUi");
+    Canvas& canvas = go.AddComponent<Canvas>();
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_EQ(canvas.rectTransform(), nullptr);
+    EXPECT_EQ(RectTransform::Of(go), nullptr);
+    Frame(InputEvent::TouchDown(0, {10, 10}));
+    Frame(InputEvent::TouchUp(0, {10, 10}));
+    EXPECT_EQ(errorCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
