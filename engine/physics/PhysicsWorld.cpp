@@ -87,7 +87,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w) : world(w) {
     // Static objects get their boxes updated when they move, not every step.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.setGravity(ToBt(Physics::gravity()));
-    // Not cached one step later: the contact and pair caches stay warm.
+    settingsVersion = Physics::settingsVersion();
+    // Bullet's default, fixed here: results must not change with the library.
     dynamics.getSolverInfo().m_numIterations = 10;
     // Compounds without a bounding-volume tree collide child by child (the
     // tree-against-tree algorithm allocates every step).

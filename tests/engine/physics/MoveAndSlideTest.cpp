@@ -63,6 +63,20 @@ TEST_F(MoveAndSlideTest, WalkingAlongAWallAtThreeMetresPerSecondKeepsOffIt) {
     EXPECT_GT(p.z, -5.0f + 2.0f * 3.0f * 0.95f);
 }
 
+TEST_F(MoveAndSlideTest, ABodysColliderBlocksAndSphereCastsSeeIt) {
+    Floor();
+    GameObject& door = Object("Door", Vector3(2, 1, 0));
+    door.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& leaf = Object("Leaf", Vector3(2, 1, 0), &door.transform());
+    leaf.AddComponent<BoxCollider>().SetSize(Vector3(1, 2, 4));
+    const CapsuleMoveResult r = Physics::CapsuleMoveAndSlide(Move(Vector3(0, 0.9f, 0), Vector3(3, 0, 0)));
+    EXPECT_NEAR(r.position.x, 1.5f - 0.4f - 0.01f, 0.01f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0, 1, 0), 0.25f, Vector3(1, 0, 0), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Leaf");
+    EXPECT_EQ(hit.transform->gameObject().name(), "Door");
+}
+
 TEST_F(MoveAndSlideTest, MaskAndIgnoredBodyLetTheCapsulePass) {
     Floor();
     Box("Glass", Vector3(2, 1, 0), Vector3(1, 4, 40), 7);
