@@ -239,9 +239,12 @@ void FillHit(const PhysicsWorldImpl& impl, int colliderId, Vector3 point, Vector
     hit.transform = Ref<Transform>(rb != nullptr ? &rb->transform() : &p.collider->transform());
 }
 
-// Normalised direction and clamped length; false when the ray is empty.
-bool PrepareRay(Vector3 direction, float maxDistance, Vector3& dir, float& length) {
-    if (!(maxDistance > 0)) return false;
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Normalised direction and clamped length; false when the ray is empty or
+// not a number.
+bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, Vector3& dir, float& length) {
+    if (!(maxDistance > 0) || !Finite(origin) || !Finite(direction)) return false;
     dir = direction.normalized();
     if (dir.x == 0 && dir.y == 0 && dir.z == 0) return false;
     length = std::min(maxDistance, Physics::kMaxRayDistance);
@@ -258,7 +261,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     m.SyncIfStale();
     Vector3 dir;
     float length = 0;
-    if (!PrepareRay(direction, maxDistance, dir, length)) return false;
+    if (!PrepareRay(origin, direction, maxDistance, dir, length)) return false;
     const QueryFilter filter{m, mask, HitsTriggers(triggers)};
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCallback cb(filter, from, to);
@@ -278,7 +281,7 @@ int PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, std::vector<Rayc
     m.SyncIfStale();
     Vector3 dir;
     float length = 0;
-    if (!PrepareRay(direction, maxDistance, dir, length)) return 0;
+    if (!PrepareRay(origin, direction, maxDistance, dir, length)) return 0;
     const QueryFilter filter{m, mask, HitsTriggers(triggers)};
     Found found[kMaxAllHits];
     int count = 0;
@@ -301,7 +304,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
     m.SyncIfStale();
     Vector3 dir;
     float length = 0;
-    if (!PrepareRay(direction, maxDistance, dir, length) || !(radius > 0)) return false;
+    if (!PrepareRay(origin, direction, maxDistance, dir, length) || !(radius > 0)) return false;
     const QueryFilter filter{m, mask, HitsTriggers(triggers)};
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -320,6 +323,8 @@ CapsuleMoveResult PhysicsWorld::CapsuleMoveAndSlide(const CapsuleMove& move) {
     PhysicsWorldImpl& m = *impl_;
     m.SyncIfStale();
     CapsuleMoveResult result;
+    result.position = move.center;
+    if (!Finite(move.center) || !Finite(move.motion)) return result;
     const float radius = std::max(move.radius, 0.001f);
     const float cylinder = std::max(0.0f, move.height - 2.0f * radius);
     btCapsuleShape capsule(radius, cylinder);

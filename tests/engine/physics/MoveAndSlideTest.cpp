@@ -1,6 +1,8 @@
 // Kinematic capsule motion against static walls.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "PhysicsFixture.h"
 #include "support/MathExpect.h"
 
@@ -75,6 +77,14 @@ TEST_F(MoveAndSlideTest, ABodysColliderBlocksAndSphereCastsSeeIt) {
     ASSERT_TRUE(Physics::SphereCast(Vector3(0, 1, 0), 0.25f, Vector3(1, 0, 0), hit));
     EXPECT_EQ(hit.collider->gameObject().name(), "Leaf");
     EXPECT_EQ(hit.transform->gameObject().name(), "Door");
+}
+
+TEST_F(MoveAndSlideTest, NotANumberMotionLeavesTheCapsuleWhereItIs) {
+    Floor();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const CapsuleMoveResult r = Physics::CapsuleMoveAndSlide(Move(Vector3(1, 0.9f, 2), Vector3(nan, 0, 1)));
+    testing_support::ExpectNear(r.position, Vector3(1, 0.9f, 2));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, nan, 0)));
 }
 
 TEST_F(MoveAndSlideTest, MaskAndIgnoredBodyLetTheCapsulePass) {
