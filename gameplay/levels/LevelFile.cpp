@@ -1,0 +1,438 @@
+#include "gameplay/levels/LevelFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/JsonReader.h"
+#include "engine/storage/JsonText.h"
+#include "gameplay/EnumNames.h"
+
+namespace Vellmark {
+namespace {
+
+using engine::Json;
+using engine::JsonReader;
+using engine::Vector3;
+using Members = std::initializer_list<std::string_view>;
+
+// Coordinates beyond this are authoring mistakes, not levels.
+constexpr float kMaxCoordinate = 10000.0f;
+// Cells of the navigation grid along one axis; keeps a hostile file from asking
+// for a grid that would exhaust memory.
+constexpr float kMaxGridCells = 4096.0f;
+
+template <class E>
+struct EnumNoun;
+template <> struct EnumNoun<EnemyBehaviourType> { static constexpr std::string_view noun = "a behaviour"; };
+template <> struct EnumNoun<EnemyType> { static constexpr std::string_view noun = "an enemy type"; };
+template <> struct EnumNoun<WeaponType> { static constexpr std::string_view noun = "a weapon type"; };
+template <> struct EnumNoun<LocationType> { static constexpr std::string_view noun = "a location type"; };
+template <> struct EnumNoun<SurfaceType> { static constexpr std::string_view noun = "a surface type"; };
+template <> struct EnumNoun<ZoneType> { static constexpr std::string_view noun = "a zone type"; };
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+class Parser {
+public:
+    bool ok() const { return r_.ok(); }
+    // "member \"a.b[2]\": what" from the reader becomes "a.b[2]: what".
+    std::string Error() const {
+        const std::string& e = r_.error();
+        static constexpr std::string_view kMember = "member \"";
+        if (e.rfind(kMember, 0) == 0) {
+            const std::size_t end = e.find("\": ", kMember.size());
+            if (end != std::string::npos)
+                return e.substr(kMember.size(), end - kMember.size()) + ": " + e.substr(end + 3);
+        }
+        static constexpr std::string_view kDocument = "document: ";
+        if (e.rfind(kDocument, 0) == 0) return e.substr(kDocument.size());
+        return e;
+    }
+
+    void Level(const Json& doc, LevelData& out) {
+        if (!Object(doc, {"name", "money", "bonus", "playerSpawnPoint", "navMesh", "environment", "zones",
+                          "locations"}))
+            return;
+        Text(doc, "name", out.name);
+        Int(doc, "money", out.money, 0, 1000000);
+        Int(doc, "bonus", out.bonus, 0, 1000000);
+        Pose(doc, "playerSpawnPoint", out.playerSpawnPoint);
+        if (const Json* nav = Required(doc, "navMesh")) {
+            Scope s(r_, "navMesh");
+            NavMesh(*nav, out);
+        }
+        if (const Json* env = Required(doc, "environment")) {
+            Scope s(r_, "environment");
+            if (Object(*env, {"boxes"}))
+                List(*env, "boxes", true, out.sceneryBoxes, [&](const Json& j, LevelSceneryBox& b) { Scenery(j, b); });
+        }
+        List(doc, "zones", false, out.zones, [&](const Json& j, LevelZone& z) { Zone(j, z); });
+        List(doc, "locations", true, out.locations, [&](const Json& j, LevelLocation& l) { Location(j, l); });
+    }
+
+private:
+    using Scope = JsonReader::Scope;
+
+    // --- structure -----------------------------------------------------------------
+    bool Object(const Json& v, Members allowed) {
+        if (!ok() || !r_.ExpectObject(v)) return false;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+                Scope s(r_, it.key());
+                r_.Fail("is not a field of this record");
+                return false;
+            }
+        return true;
+    }
+
+    const Json* Required(const Json& object, std::string_view name) {
+        if (!ok()) return nullptr;
+        auto it = object.find(name);
+        if (it == object.end()) {
+            Scope s(r_, name);
+            r_.Fail("is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+    const Json* Optional(const Json& object, std::string_view name) {
+        if (!ok()) return nullptr;
+        auto it = object.find(name);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    // Reads a list member (absent: empty, unless required); `nonEmpty` refuses [].
+    template <class T, class Each>
+    void List(const Json& object, std::string_view name, bool nonEmpty, std::vector<T>& out, Each&& each) {
+        const Json* v = nonEmpty ? Required(object, name) : Optional(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        if (!r_.ExpectArray(*v)) return;
+        if (nonEmpty && v->empty()) {
+            r_.Fail("must not be empty");
+            return;
+        }
+        out.clear();
+        out.reserve(v->size());
+        for (std::size_t i = 0; i < v->size() && ok(); ++i) {
+            Scope item(r_, i);
+            out.emplace_back();
+            each((*v)[i], out.back());
+        }
+    }
+
+    // --- values --------------------------------------------------------------------
+    void Text(const Json& object, std::string_view name, std::string& out) {
+        if (const Json* v = Required(object, name)) {
+            Scope s(r_, name);
+            r_.ReadString(*v, out);
+        }
+    }
+    void OptionalText(const Json& object, std::string_view name, std::string& out) {
+        if (const Json* v = Optional(object, name)) {
+            Scope s(r_, name);
+            r_.ReadString(*v, out);
+        }
+    }
+    void Bool(const Json& object, std::string_view name, bool& out) {
+        if (const Json* v = Required(object, name)) {
+            Scope s(r_, name);
+            r_.ReadBool(*v, out);
+        }
+    }
+    void Int(const Json& object, std::string_view name, int& out, int lo, int hi) {
+        const Json* v = Required(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        std::int32_t value = 0;
+        if (!r_.ReadInt32(*v, value)) return;
+        if (value < lo || value > hi) {
+            r_.Fail(std::to_string(value) + " is out of range " + std::to_string(lo) + " to " + std::to_string(hi));
+            return;
+        }
+        out = value;
+    }
+    bool FiniteFloat(const Json& v, float& out) {
+        float value = 0;
+        if (!r_.ReadFloat(v, value)) return false;
+        if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate) {
+            r_.Fail("must be a finite number within " + std::to_string(static_cast<int>(kMaxCoordinate)));
+            return false;
+        }
+        out = value;
+        return true;
+    }
+    void Float(const Json& object, std::string_view name, float& out, float lo, float hi) {
+        const Json* v = Required(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        float value = 0;
+        if (!FiniteFloat(*v, value)) return;
+        if (value < lo || value > hi) {
+            r_.Fail(Number(value) + " is out of range " + Number(lo) + " to " + Number(hi));
+            return;
+        }
+        out = value;
+    }
+    static std::string Number(float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+    bool Vec3(const Json& v, Vector3& out) {
+        if (!r_.ExpectArray(v)) return false;
+        if (v.size() != 3) {
+            r_.Fail("expected three numbers [x, y, z], found " + std::to_string(v.size()));
+            return false;
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            Scope s(r_, i);
+            float c = 0;
+            if (!FiniteFloat(v[i], c)) return false;
+            out[static_cast<int>(i)] = c;
+        }
+        return true;
+    }
+    void Vector(const Json& object, std::string_view name, Vector3& out, bool required = true) {
+        const Json* v = required ? Required(object, name) : Optional(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        Vec3(*v, out);
+    }
+    void Size(const Json& object, std::string_view name, Vector3& out) {
+        Vector(object, name, out);
+        if (ok() && (out.x <= 0 || out.y <= 0 || out.z <= 0)) {
+            Scope s(r_, name);
+            r_.Fail("every side must be greater than 0");
+        }
+    }
+    template <class E>
+    void Enum(const Json& object, std::string_view name, E& out) {
+        const Json* v = Required(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        std::string text;
+        if (!r_.ReadString(*v, text)) return;
+        if (auto parsed = ParseEnum<E>(text)) {
+            out = *parsed;
+            return;
+        }
+        std::string names;
+        for (std::string_view n : EnumNames<E>::names) names += (names.empty() ? "" : ", ") + std::string(n);
+        r_.Fail(Quoted(text) + " is not " + std::string(EnumNoun<E>::noun) + " (" + names + ")");
+    }
+    void Pose(const Json& object, std::string_view name, LevelPose& out) {
+        const Json* v = Required(object, name);
+        if (v == nullptr) return;
+        Scope s(r_, name);
+        PoseFields(*v, out, {"position", "rotation"});
+    }
+    void PoseFields(const Json& v, LevelPose& out, Members allowed) {
+        if (!Object(v, allowed)) return;
+        Vector(v, "position", out.position);
+        Vector(v, "rotation", out.rotation, false);
+    }
+
+    // --- records -------------------------------------------------------------------
+    void NavMesh(const Json& nav, LevelData& out) {
+        if (!Object(nav, {"surfaces", "boxes"})) return;
+        List(nav, "surfaces", true, out.navSurfaces, [&](const Json& j, LevelNavSurface& s) { NavSurface(j, s); });
+        if (!ok()) return;
+        for (std::size_t i = 1; i < out.navSurfaces.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                if (out.navSurfaces[i].name == out.navSurfaces[k].name) {
+                    Scope s(r_, "surfaces");
+                    Scope item(r_, i);
+                    Scope field(r_, "name");
+                    r_.Fail(Quoted(out.navSurfaces[i].name) + " names another surface too");
+                    return;
+                }
+        List(nav, "boxes", true, out.navBoxes, [&](const Json& j, LevelNavBox& b) { NavBox(j, b, out.navSurfaces); });
+        if (!ok()) return;
+        // The grid each surface would be built on.
+        for (std::size_t si = 0; si < out.navSurfaces.size(); ++si) {
+            Vector3 lo(kMaxCoordinate, kMaxCoordinate, kMaxCoordinate), hi = -lo;
+            for (const LevelNavBox& b : out.navBoxes) {
+                if (b.surface != static_cast<int>(si)) continue;
+                const float reach = b.size.magnitude() * 0.5f;
+                lo = Vector3::Min(lo, b.center - Vector3(reach, reach, reach));
+                hi = Vector3::Max(hi, b.center + Vector3(reach, reach, reach));
+            }
+            const float cell = out.navSurfaces[si].settings.cellSize;
+            if (hi.x >= lo.x && ((hi.x - lo.x) / cell > kMaxGridCells || (hi.z - lo.z) / cell > kMaxGridCells)) {
+                Scope s(r_, "surfaces");
+                Scope item(r_, si);
+                Scope field(r_, "cellSize");
+                r_.Fail("the boxes of this surface span more than " + std::to_string(static_cast<int>(kMaxGridCells)) +
+                        " cells of " + Number(cell));
+                return;
+            }
+        }
+    }
+
+    void NavSurface(const Json& j, LevelNavSurface& s) {
+        if (!Object(j, {"name", "agentRadius", "agentHeight", "agentClimb", "agentSlope", "cellSize", "cellHeight"}))
+            return;
+        Text(j, "name", s.name);
+        engine::NavMeshBuildSettings& b = s.settings;
+        Float(j, "agentRadius", b.agentRadius, 0.05f, 5.0f);
+        Float(j, "agentHeight", b.agentHeight, 0.1f, 10.0f);
+        Float(j, "agentClimb", b.agentClimb, 0.0f, 5.0f);
+        Float(j, "agentSlope", b.agentSlope, 0.0f, 89.0f);
+        Float(j, "cellSize", b.cellSize, 0.05f, 2.0f);
+        Float(j, "cellHeight", b.cellHeight, 0.05f, 2.0f);
+    }
+
+    void NavBox(const Json& j, LevelNavBox& b, const std::vector<LevelNavSurface>& surfaces) {
+        if (!Object(j, {"name", "center", "size", "rotation", "surface"})) return;
+        Text(j, "name", b.name);
+        Vector(j, "center", b.center);
+        Size(j, "size", b.size);
+        Vector(j, "rotation", b.rotation, false);
+        std::string surface;
+        const Json* named = Optional(j, "surface");
+        if (named == nullptr) {
+            if (surfaces.size() > 1) {
+                Scope s(r_, "surface");
+                r_.Fail("is missing (the level has several navigation surfaces)");
+            }
+            b.surface = 0;
+            return;
+        }
+        OptionalText(j, "surface", surface);
+        if (!ok()) return;
+        for (std::size_t i = 0; i < surfaces.size(); ++i)
+            if (surfaces[i].name == surface) {
+                b.surface = static_cast<int>(i);
+                return;
+            }
+        Scope s(r_, "surface");
+        r_.Fail(Quoted(surface) + " names no navigation surface of this level");
+    }
+
+    void Scenery(const Json& j, LevelSceneryBox& b) {
+        if (!Object(j, {"name", "center", "size", "rotation", "surfaceType", "layer"})) return;
+        Text(j, "name", b.name);
+        Vector(j, "center", b.center);
+        Size(j, "size", b.size);
+        Vector(j, "rotation", b.rotation, false);
+        Enum(j, "surfaceType", b.surfaceType);
+        std::string layer;
+        Text(j, "layer", layer);
+        if (!ok()) return;
+        b.layer = engine::LayerMask::NameToLayer(layer);
+        if (b.layer < 0) {
+            Scope s(r_, "layer");
+            r_.Fail(Quoted(layer) + " is not a layer");
+        }
+    }
+
+    void Zone(const Json& j, LevelZone& z) {
+        if (!Object(j, {"center", "size", "zoneType"})) return;
+        Vector(j, "center", z.center);
+        Size(j, "size", z.size);
+        Enum(j, "zoneType", z.zoneType);
+    }
+
+    void Location(const Json& j, LevelLocation& l) {
+        if (!Object(j, {"name", "position", "rotation", "locationType", "moveLocation", "coverLocation",
+                        "fireLocation", "view", "cameraLocation", "trigger", "enemies", "enemyHideLocations"}))
+            return;
+        Text(j, "name", l.name);
+        Vector(j, "position", l.pose.position);
+        Vector(j, "rotation", l.pose.rotation, false);
+        Enum(j, "locationType", l.locationType);
+        Pose(j, "moveLocation", l.moveLocation);
+        Pose(j, "coverLocation", l.coverLocation);
+        Pose(j, "fireLocation", l.fireLocation);
+        Pose(j, "view", l.view);
+        if (const Json* cam = Required(j, "cameraLocation")) {
+            Scope s(r_, "cameraLocation");
+            if (Object(*cam, {"localPosition"})) Vector(*cam, "localPosition", l.cameraLocalPosition);
+        }
+        if (const Json* trigger = Required(j, "trigger")) {
+            Scope s(r_, "trigger");
+            if (Object(*trigger, {"center", "size"})) {
+                Vector(*trigger, "center", l.triggerCenter);
+                Size(*trigger, "size", l.triggerSize);
+            }
+        }
+        // A location without enemies is allowed: the player passes through it.
+        List(j, "enemies", false, l.enemies, [&](const Json& e, LevelEnemy& enemy) { Enemy(e, enemy); });
+        List(j, "enemyHideLocations", false, l.enemyHideLocations, [&](const Json& h, LevelHideSpot& spot) {
+            if (!Object(h, {"position", "rotation", "locationType"})) return;
+            Vector(h, "position", spot.pose.position);
+            Vector(h, "rotation", spot.pose.rotation, false);
+            Enum(h, "locationType", spot.locationType);
+        });
+    }
+
+    void Enemy(const Json& j, LevelEnemy& e) {
+        if (!Object(j, {"name", "position", "rotation", "behaviourType", "enemyType", "weaponType", "helmeted",
+                        "isKneeling", "walkDistance", "walkWaitTime", "health", "damage", "headIndex", "bodyIndex"}))
+            return;
+        Text(j, "name", e.name);
+        Vector(j, "position", e.pose.position);
+        Vector(j, "rotation", e.pose.rotation, false);
+        Enum(j, "behaviourType", e.behaviourType);
+        if (ok() && e.behaviourType == EnemyBehaviourType::Investigate) {
+            Scope s(r_, "behaviourType");
+            r_.Fail("\"Investigate\" cannot be configured: it needs something to investigate");
+        }
+        Enum(j, "enemyType", e.enemyType);
+        Enum(j, "weaponType", e.weaponType);
+        if (ok() && e.weaponType != WeaponType::Gun && e.weaponType != WeaponType::Rifle) {
+            Scope s(r_, "weaponType");
+            r_.Fail(Quoted(EnumName(e.weaponType)) + " is not an enemy's weapon (Gun, Rifle)");
+        }
+        Bool(j, "helmeted", e.helmeted);
+        Bool(j, "isKneeling", e.isKneeling);
+        Int(j, "walkDistance", e.walkDistance, 0, 15);
+        Float(j, "walkWaitTime", e.walkWaitTime, 0.0f, 15.0f);
+        Int(j, "health", e.health, 1, 100000);
+        Int(j, "damage", e.damage, 10, 50);
+        Int(j, "headIndex", e.headIndex, 0, 3);
+        Int(j, "bodyIndex", e.bodyIndex, 0, 3);
+    }
+
+    JsonReader r_;
+};
+
+}  // namespace
+
+LevelFileResult LevelFile::Parse(std::string_view text, std::string_view fileName) {
+    LevelFileResult result;
+    engine::JsonLimits limits;
+    limits.maxBytes = kMaxBytes;
+    limits.maxDepth = 16;
+    engine::JsonParseResult parsed = engine::JsonText::Parse(text, limits);
+    if (!parsed) {
+        result.error = std::string(fileName) + ": not a valid JSON document: " + parsed.error;
+        return result;
+    }
+    Parser parser;
+    LevelData level;
+    parser.Level(parsed.value, level);
+    if (!parser.ok()) {
+        result.error = std::string(fileName) + ": " + parser.Error();
+        return result;
+    }
+    result.level = std::move(level);
+    return result;
+}
+
+LevelFileResult LevelFile::Load(const std::string& path) {
+    engine::FileReadResult read = engine::Files::ReadAllText(path, kMaxBytes);
+    if (!read) {
+        LevelFileResult result;
+        result.error = path + ": cannot be read: " + read.error;
+        return result;
+    }
+    return Parse(read.text, path);
+}
+
+}  // namespace Vellmark
