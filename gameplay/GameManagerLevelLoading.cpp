@@ -1,11 +1,14 @@
 // GameManager: bringing a level up in seven steps, one frame apart, and the
 // first-time creation of the player's scene objects.
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AudioSource.h"
@@ -23,6 +26,7 @@
 #include "gameplay/Loading.h"
 #include "gameplay/Player.h"
 #include "gameplay/levels/GameLevel.h"
+#include "gameplay/levels/Location.h"
 #include "ui/UIController.h"
 
 namespace Vellmark {
@@ -49,6 +53,16 @@ T* CreateDependencyOf(const engine::Template& t, std::string_view role, engine::
     if (component == nullptr)
         engine::Debug::LogError("GameManager: the " + std::string(role) + " template lacks its component");
     return component;
+}
+
+// One line for the run's log: which level came up and what it holds.
+void LogLevelLoaded(const GameLevel& level, int index) {
+    int enemies = 0;
+    for (const auto& location : level.locations)
+        if (const Location* l = location.get()) enemies += static_cast<int>(l->enemies.size());
+    engine::Debug::Log("level " + std::to_string(index) + " (" + level.name() + "): " +
+                       std::to_string(level.locations.size()) + " locations, " + std::to_string(enemies) +
+                       " enemies");
 }
 
 engine::Transform* TransformOf(engine::Component* c) { return c != nullptr ? &c->transform() : nullptr; }
@@ -84,9 +98,19 @@ engine::Routine GameManager::InitAsync() {
 
     // 3: the navigation meshes, in order.
     level = currentLevel();
-    if (level != nullptr)
+    if (level != nullptr) {
+        const auto started = std::chrono::steady_clock::now();
+        int polygons = 0;
         for (auto& surface : level->navMeshSurfaces)
-            if (engine::NavMeshSurface* s = surface.get()) s->BuildNavMesh();
+            if (engine::NavMeshSurface* s = surface.get()) {
+                s->BuildNavMesh();
+                if (const engine::NavMeshData* data = s->navMeshData()) polygons += data->counts().polygons;
+            }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        char text[96];
+        std::snprintf(text, sizeof(text), "navigation mesh built in %.1f ms (%d polygons)", ms, polygons);
+        engine::Debug::Log(text);
+    }
     co_await engine::WaitForEndOfFrame();
 
     // 4: scenery, then the gameplay objects.
@@ -124,6 +148,7 @@ void GameManager::LoadLevelAsync() {
         index = 0;
     }
     SetCurrentLevel(engine::Instantiate<GameLevel>(c->GameLevels()[static_cast<std::size_t>(index)]));
+    if (const GameLevel* level = currentLevel()) LogLevelLoaded(*level, index);
 }
 
 void GameManager::EndLevel(GameLevel* level) {
