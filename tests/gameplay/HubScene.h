@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AimButtonPanel.h"
+#include "gameplay/AimTriggerButton.h"
 #include "gameplay/ArrowFXPooler.h"
 #include "gameplay/CameraFollow.h"
 #include "gameplay/DangerBar.h"
@@ -73,7 +74,11 @@ inline std::unique_ptr<Vellmark::GameConfiguration> TestConfiguration(int levels
                                                   [](engine::GameObject& root) { root.SetName("EndLocation"); });
     c->_aimController = engine::Templates::Register("test.AimController",
                                                     [](engine::GameObject& root) { root.SetName("AimController"); });
-    c->_joystick = ComponentTemplate<Grivel::Joystick>("Joystick");
+    c->_joystick = engine::Templates::Register<engine::RectTransform>("test.Joystick", [](engine::GameObject& root) {
+        root.SetName("Joystick");
+        engine::GameObject::Create<engine::RectTransform>("Knob", root);
+        root.AddComponent<Grivel::Joystick>();
+    });
     c->_cameraFollow = engine::Templates::Register("test.CameraFollow", [](engine::GameObject& root) {
         root.SetName("CameraFollow");
         root.AddComponent<Vellmark::CameraFollow>();
@@ -81,7 +86,13 @@ inline std::unique_ptr<Vellmark::GameConfiguration> TestConfiguration(int levels
     });
     c->_dangerBar = ComponentTemplate<DangerBar>("DangerBar");
     c->_arrowFXPooler = ComponentTemplate<Vellmark::ArrowFXPooler>("ArrowFX");
-    c->_aimButtonPanel = ComponentTemplate<Vellmark::AimButtonPanel>("AimButtonPanel");
+    c->_aimButtonPanel =
+        engine::Templates::Register<engine::RectTransform>("test.AimButtonPanel", [](engine::GameObject& root) {
+            root.SetName("AimButtonPanel");
+            auto& button = engine::GameObject::Create<engine::RectTransform>("AimTriggerButton", root);
+            root.AddComponent<Vellmark::AimButtonPanel>().aimTriggerButton =
+                &button.AddComponent<Vellmark::AimTriggerButton>();
+        });
     c->_player = ComponentTemplate<Vellmark::Player>("Player");
     c->_uiController = engine::Templates::Register("test.UIController", [](engine::GameObject& root) {
         root.SetName("UIController");
