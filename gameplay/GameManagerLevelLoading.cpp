@@ -60,7 +60,7 @@ void LogLevelLoaded(const GameLevel& level, int index) {
     int enemies = 0;
     for (const auto& location : level.locations)
         if (const Location* l = location.get()) enemies += static_cast<int>(l->enemies.size());
-    engine::Debug::Log("level " + std::to_string(index) + " (" + level.name() + "): " +
+    engine::Debug::Log("level " + std::to_string(index) + " (" + level.gameObject().name() + "): " +
                        std::to_string(level.locations.size()) + " locations, " + std::to_string(enemies) +
                        " enemies");
 }
