@@ -131,25 +131,32 @@ void BM_Raycast(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast);
 
-// The navigation engineer's walker: radius 0.4, height 1.8, 3 m/s, one move per step.
+// The navigation engineer's walker: radius 0.4, height 1.8, 3 m/s, one move
+// per step, pressed against a wall as it walks along it (every move slides).
 void BM_CapsuleMoveAndSlide(benchmark::State& state) {
     Debug::SetEnabled(false);
     Level level;
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().SetPosition(Vector3(25, 1, 0));
+    wall.AddComponent<BoxCollider>().SetSize(Vector3(1, 4, 40));  // face at x = 24.5
     PhysicsWorld& physics = level.physics();
     for (int step = 0; step < 10; ++step) physics.Step(kDt);
     CapsuleMove move;
-    move.center = Vector3(-17, 0.9f, -16);
+    move.center = Vector3(24.0f, 0.9f, 0);
     move.radius = 0.4f;
     move.height = 1.8f;
-    long long moves = 0;
+    long long moves = 0, blocked = 0;
     const long long before = AllAllocations();
     for (auto _ : state) {
-        const float a = static_cast<float>(moves % 512) / 512.0f * 6.2831853f;
-        move.motion = Vector3(std::cos(a), 0, std::sin(a)) * (3.0f * kDt);
-        move.center = physics.CapsuleMoveAndSlide(move).position;
+        const float along = (moves / 256) % 2 == 0 ? 3.0f : -3.0f;
+        move.motion = Vector3(0.3f, 0, along).normalized() * (3.0f * kDt);
+        const CapsuleMoveResult r = physics.CapsuleMoveAndSlide(move);
+        move.center = r.position;
+        blocked += r.blocked ? 1 : 0;
         ++moves;
     }
     state.counters["allocs/move"] = static_cast<double>(AllAllocations() - before) / static_cast<double>(moves);
+    state.counters["blocked_ratio"] = static_cast<double>(blocked) / static_cast<double>(moves);
 }
 BENCHMARK(BM_CapsuleMoveAndSlide);
 
