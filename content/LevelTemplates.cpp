@@ -19,6 +19,7 @@
 #include "engine/platform/Log.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/EnumNames.h"
+#include "gameplay/RotateLimited.h"
 #include "gameplay/Surface.h"
 #include "gameplay/levels/EnemyHideLocation.h"
 #include "gameplay/levels/GameLevel.h"
@@ -178,12 +179,17 @@ void BuildLocation(const Vellmark::LevelLocation& l, GameObject& game, Vellmark:
     location.moveLocation = &point("MoveLocation", l.moveLocation);
     location.coverLocation = &point("CoverLocation", l.coverLocation);
     location.fireLocation = &point("FireLocation", l.fireLocation);
+    // The limiter sets its object's local rotation from the stick alone, so it
+    // turns a pivot inside the authored view: the view's facing stays the
+    // centre of its range. The player switches it on in cover.
     engine::Transform& view = point("View", l.view);
-    // The view's joystick limiter (RotateLimited) comes with the input work;
-    // until then `rotateLimited` stays empty.
-    GameObject& camera = GameObject::Create("CameraLocation", view.gameObject());
+    GameObject& pivot = GameObject::Create("Pivot", view.gameObject());
+    auto& limiter = pivot.AddComponent<RotateLimited>();
+    limiter.SetEnabled(false);
+    location.rotateLimited = &limiter;
+    GameObject& camera = GameObject::Create("CameraLocation", pivot);
     camera.transform().SetLocalPosition(l.cameraLocalPosition);
-    camera.transform().LookAt(view.position());
+    camera.transform().LookAt(pivot.transform().position());
     location.cameraLocation = &camera.transform();
 
     // The enemies exist before the location wakes, so its Awake links them.

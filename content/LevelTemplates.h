@@ -7,7 +7,10 @@
 //     PlayerSpawnPoint
 //     NavMesh         inactive; one NavMeshSurface child per surface, its boxes below it
 //     Environment     inactive; static box colliders with a Surface, on their layers
-//     Game            inactive; zones, and the locations with their enemies and hiding spots
+//     Game            inactive; zones, and the locations:
+//       Location N    Location, its trigger (tag "Location"); MoveLocation, CoverLocation,
+//                     FireLocation, View > Pivot (RotateLimited, off) > CameraLocation,
+//                     Enemies (Enemy, NavMeshAgent off, body and Head colliders), hiding spots
 //
 // A file that cannot be used is logged (file and field) when it is registered,
 // and its template's builder fails with the same text, so instantiating it gives

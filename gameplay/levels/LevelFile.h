@@ -13,8 +13,9 @@
 //   environment{ boxes [{name, center, size, rotation?, surfaceType, layer}] }
 //   zones      [{center, size, zoneType}]
 //   locations  [{name, position, rotation?, locationType, moveLocation, coverLocation,
-//                fireLocation, view (poses), cameraLocation {localPosition} (a child of the
-//                view that looks at it), trigger {center (relative to the location), size},
+//                fireLocation, view (poses; the view's facing is the centre of the range the
+//                joystick turns it in), cameraLocation {localPosition} (a child of the view
+//                that looks at it), trigger {center (relative to the location), size},
 //                enemies [...]?, enemyHideLocations [{position, rotation?, locationType}]?}]
 //   enemy      {name, position, rotation?, behaviourType, enemyType, weaponType, helmeted,
 //               isKneeling, walkDistance, walkWaitTime, health, damage, headIndex, bodyIndex}

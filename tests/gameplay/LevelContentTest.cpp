@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "gameplay/Enemy.h"
+#include "gameplay/RotateLimited.h"
 #include "gameplay/levels/EnemyHideLocation.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelFile.h"
@@ -129,6 +130,17 @@ TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint
             EXPECT_TRUE(engine::NavMesh::SamplePosition(spot->position(), hit, kOnMesh))
                 << "hiding spot " << spot->gameObject().name() << " of location " << li << " is off the mesh";
         }
+    }
+    // Switched on in cover with the stick at rest, the view limiter keeps the
+    // authored camera direction.
+    for (auto& ref : level->locations) {
+        Location* loc = ref.get();
+        ASSERT_TRUE(loc->rotateLimited);
+        EXPECT_FALSE(loc->rotateLimited->enabled());
+        const Vector3 before = loc->cameraLocation->forward();
+        loc->rotateLimited->SetEnabled(true);
+        StepFrames(2);
+        EXPECT_GT(Vector3::Dot(before, loc->cameraLocation->forward()), 0.9999f) << loc->gameObject().name();
     }
     for (const auto& e : log().entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.message;
