@@ -62,8 +62,20 @@ void PhysicsWorldImpl::ClearTriggerContacts() {
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (IsTrigger(m->getBody0()) || IsTrigger(m->getBody1())) m->clearManifold();
+        if ((IsTrigger(m->getBody0()) || IsTrigger(m->getBody1())) && !Unchanged(m->getBody0(), m->getBody1()))
+            m->clearManifold();
     }
+}
+
+bool PhysicsWorldImpl::Unchanged(const btCollisionObject* a, const btCollisionObject* b) const {
+    auto still = [this](const btCollisionObject* o) {
+        if (o->getUserIndex2() != static_cast<int>(ProxyKind::Collider)) return false;
+        const auto id = static_cast<std::size_t>(o->getUserIndex());
+        if (id >= colliders.size()) return false;
+        const ColliderProxy& p = colliders[id];
+        return p.body < 0 && p.movedStep < stepIndex;
+    };
+    return still(a) && still(b);
 }
 
 void PhysicsWorldImpl::FindTriggerPairs() {

@@ -78,6 +78,16 @@ private:
     const PhysicsWorldImpl& impl_;
 };
 
+// Level geometry touching a trigger volume: neither moves, so the pair's
+// contacts from an earlier step stand and the narrow phase is skipped.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* impl = static_cast<const PhysicsWorldImpl*>(a->getUserPointer());
+    if (impl != nullptr && impl->Unchanged(a, b)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -95,6 +105,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w) : world(w) {
     btCollisionAlgorithmCreateFunc* compound =
         configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
     dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, compound);
+    dispatcher.setNearCallback(&NearCallback);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -144,6 +155,7 @@ void PhysicsWorldImpl::InsertCollider(int id) {
     p.body = -1;
     if (!p.built.shape) return;  // nothing to collide with (a mesh collider without a mesh)
     p.built.shape->setUserIndex(id);
+    p.movedStep = stepIndex;
     if (Rigidbody* rb = FindAttachedBody(c)) p.body = rb->proxy_;
 
     if (p.body >= 0) {
@@ -161,6 +173,7 @@ void PhysicsWorldImpl::InsertCollider(int id) {
     p.object->setWorldTransform(ToBt(p.position, p.rotation) * p.built.offset);
     p.object->setUserIndex(id);
     p.object->setUserIndex2(static_cast<int>(ProxyKind::Collider));
+    p.object->setUserPointer(this);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (p.trigger || p.body >= 0) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     p.object->setCollisionFlags(flags);
@@ -332,13 +345,16 @@ void PhysicsWorldImpl::BuildJoints() {
     }
 }
 
+void PhysicsWorldImpl::ReAdd(ColliderProxy& p) {
+    dynamics.removeCollisionObject(p.object.get());
+    dynamics.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
+    p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    p.movedStep = stepIndex;  // its pairs are new: test them
+}
+
 void PhysicsWorldImpl::Refilter() {
     for (ColliderProxy& p : colliders)
-        if (p.object && p.inBullet) {
-            dynamics.removeCollisionObject(p.object.get());
-            dynamics.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
-            p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        }
+        if (p.object && p.inBullet) ReAdd(p);
     for (BodyProxy& b : bodies)
         if (b.rb != nullptr) {
             RemoveFromBullet(b);
@@ -364,17 +380,15 @@ void PhysicsWorldImpl::Sync() {
         const int layer = p.collider->gameObject().layer();
         if (layer != p.layer) {
             p.layer = layer;
-            dynamics.removeCollisionObject(p.object.get());
-            dynamics.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
-            p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            ReAdd(p);
         }
         const Vector3 pos = t.position();
         const Quaternion rot = t.rotation();
-        if (Same(pos, p.position) && Same(rot, p.rotation)) continue;
         const Vector3 scale = t.lossyScale();
+        if (Same(pos, p.position) && Same(rot, p.rotation) && Same(scale, p.scale)) continue;
         if (!Same(scale, p.scale)) {
             // Rebuild at the new scale in place: the trigger pairs carry on.
-            dynamics.removeCollisionObject(p.object.get());
+            dynamics.removeCollisionObject(p.object.get());  // before its old shape goes
             BuiltShape built = BuildShape(p.collider->shape(), scale);
             if (built.shape) {
                 built.shape->setUserIndex(static_cast<int>(i));
@@ -382,11 +396,11 @@ void PhysicsWorldImpl::Sync() {
                 p.object->setCollisionShape(p.built.shape.get());
             }
             p.scale = scale;
-            dynamics.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
-            p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+            ReAdd(p);
         }
         p.position = pos;
         p.rotation = rot;
+        p.movedStep = stepIndex;
         p.object->setWorldTransform(ToBt(pos, rot) * p.built.offset);
         dynamics.updateSingleAabb(p.object.get());
     }
@@ -527,6 +541,7 @@ void PhysicsWorld::Step(float dt) {
     m.ClearTriggerContacts();
     // maxSubSteps 0: exactly one substep of dt.
     m.dynamics.stepSimulation(dt, 0, dt);
+    ++m.stepIndex;
     m.WriteBack();
     m.FindTriggerPairs();
     m.Dispatch(m.events);

@@ -67,6 +67,7 @@ struct ColliderProxy {
     int group = 0;
     bool trigger = false;
     bool inBullet = false;
+    std::uint64_t movedStep = 0;  // last step its pose or shape changed
     Vector3 position;  // transform pose last read
     Quaternion rotation;
     Vector3 scale;
@@ -136,6 +137,7 @@ struct PhysicsWorldImpl {
     std::vector<int> writeOrder;  // dynamic bodies, parents first
     bool jointsPending = false;
     unsigned settingsVersion = ~0u;
+    std::uint64_t stepIndex = 1;
     std::uint64_t syncedFrame = ~0ull;
 
     // Registration.
@@ -155,6 +157,7 @@ struct PhysicsWorldImpl {
     void BuildJoints();
     void DestroyConstraint(JointProxy& j);
     void Refilter();
+    void ReAdd(ColliderProxy& p);  // back into the broadphase with fresh pairs
 
     // Stepping.
     void Sync();
@@ -165,6 +168,9 @@ struct PhysicsWorldImpl {
 
     // Triggers (PhysicsTriggers.cpp).
     void ClearTriggerContacts();
+    // Two static colliders (a trigger and a plain one) neither of which moved
+    // this step: last step's contact result still holds.
+    bool Unchanged(const btCollisionObject* a, const btCollisionObject* b) const;
     void FindTriggerPairs();
     void EndPairsOf(int colliderId, std::vector<TriggerEvent>& out);
     void Dispatch(std::vector<TriggerEvent>& list);

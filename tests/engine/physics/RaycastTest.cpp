@@ -183,6 +183,16 @@ TEST_F(RaycastTest, GrazingHitOnASphereHasTheExactPointAndNormal) {
     testing_support::ExpectNear(hit.normal, Vector3(0, 0.5f, z));
 }
 
+TEST_F(RaycastTest, ScalingAStaticColliderResizesIt) {
+    Transform& wall = GameObject::Find("NearWall")->transform();
+    wall.SetLocalScale(Vector3(1, 1, 5));  // 0.2 m thick becomes 1 m
+    StepFrames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "NearWall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+}
+
 TEST_F(RaycastTest, SphereCastStopsAtTheFirstSurface) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vector3(0, 0, 0), 0.25f, Vector3(0, 0, 1), hit));
