@@ -123,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerTest,
                              }
                          });
 
+TEST_F(PhysicsFixture, TheBodysObjectHearsAboutItsChildColliders) {
+    Box("Volume", Vector3(0, 0, 0), Vector3(2, 2, 2), 0, true);
+    GameObject& player = Object("Player", Vector3(-3, 0, 0));
+    player.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& playerLog = player.AddComponent<TriggerLog>();
+    GameObject& hips = Object("Hips", Vector3(-3, 0, 0), &player.transform());
+    Capsule(hips, 0.4f, 1.8f);
+    auto& hipsLog = hips.AddComponent<TriggerLog>();
+    StepFrames(1);
+    player.transform().SetPosition(Vector3(0, 0, 0));
+    StepFrames(1);
+    EXPECT_EQ(playerLog.enters, 1);
+    EXPECT_EQ(hipsLog.enters, 1);
+    EXPECT_EQ(playerLog.lastOther, "Volume");
+}
+
 struct Thrower : MonoBehaviour {
     void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
 };
