@@ -14,7 +14,7 @@ struct ContentLayers {
     static constexpr int Trigger = 12; // location triggers, zones, stair volumes
 
     // Names the layers ("Ground", "Enemy", "Player", "NavMesh", "Trigger") and
-    // keeps static scenery and other triggers from touching trigger volumes.
+    // keeps scenery, enemies and other triggers from touching trigger volumes.
     // Again is harmless.
     static void Register();
 

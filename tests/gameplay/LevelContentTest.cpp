@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "LevelGameScene.h"
 #include "content/ContentLayers.h"
 #include "content/LevelTemplates.h"
 #include "engine/core/Template.h"
@@ -14,8 +15,11 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "gameplay/Enemy.h"
 #include "gameplay/RotateLimited.h"
 #include "gameplay/levels/EnemyHideLocation.h"
@@ -34,7 +38,7 @@ constexpr float kEyeHeight = 1.5f;
 // within a voxel).
 constexpr float kOnMesh = 0.5f;
 
-class LevelContentTest : public vellmark_test::GameFixture, public ::testing::WithParamInterface<int> {
+class LevelBringUpFixture : public vellmark_test::GameFixture {
 protected:
     // Brings the level up in the game manager's order, one frame between steps.
     GameLevel* BringUp(int index) {
@@ -62,6 +66,8 @@ protected:
         return e.transform().position() + Vector3(0, h, 0);
     }
 };
+
+class LevelContentTest : public LevelBringUpFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint) {
     const int index = GetParam();
@@ -148,6 +154,75 @@ TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest, ::testing::Range(0, vellmark::content::kLevelCount),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+
+// Records the location triggers its object stands in.
+class TriggerProbe : public engine::MonoBehaviour {
+public:
+    Location* inside = nullptr;
+    int stays = 0;
+    void OnTriggerStay(engine::Collider& other) override {
+        if (!other.gameObject().CompareTag("Location")) return;
+        ++stays;
+        inside = other.GetComponent<Location>();
+    }
+};
+
+TEST_F(LevelBringUpFixture, PlayerLayerStandsInALocationTriggerAndSceneryDoesNot) {
+    GameLevel* level = BringUp(3);
+    ASSERT_NE(level, nullptr);
+    Location* second = level->locations.at(1).get();
+    auto& player = Create("Player");
+    player.SetLayer(ContentLayers::Player);
+    player.transform().SetPosition(second->moveLocation->position());
+    auto& capsule = player.AddComponent<engine::CapsuleCollider>();
+    capsule.SetCenter({0, 0.9f, 0});
+    auto& probe = player.AddComponent<TriggerProbe>();
+    // Scenery put on the spot does not count, whatever its tag.
+    auto& crate = Create("Crate");
+    crate.SetLayer(ContentLayers::Ground);
+    crate.transform().SetPosition(second->transform().position() + Vector3(1, 0.5f, 0));
+    auto& crateProbe = crate.AddComponent<TriggerProbe>();
+    crate.AddComponent<engine::BoxCollider>();
+    StepFrames(4);
+    EXPECT_EQ(probe.inside, second);
+    EXPECT_GT(probe.stays, 0);
+    EXPECT_EQ(crateProbe.stays, 0);
+}
+
+// The game manager's own loading, on an authored level.
+class AuthoredLevelInGameTest : public vellmark_test::GameFixture {};
+
+TEST_F(AuthoredLevelInGameTest, GameManagerBringsTheStoredLevelUpAndPlacesThePlayer) {
+    auto config = vellmark_test::TestConfiguration(0);
+    config->_gameLevels = vellmark::content::LevelTemplates();
+    engine::PlayerPrefs::SetInt("currentLevel", 7);
+    vellmark_test::StartGameScene(*config);
+    StepFrames(8);
+
+    LevelFileResult file = LevelFile::Load(vellmark::content::LevelFilePath(7));
+    ASSERT_TRUE(file) << file.error;
+    GameManager* gm = GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    GameLevel* level = gm->currentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->gameObject().name(), "Level 07");
+    EXPECT_EQ(level->money, file.level->money);
+    EXPECT_EQ(level->bonus, file.level->bonus);
+    EXPECT_TRUE(level->Environment->activeSelf());
+    EXPECT_TRUE(level->Game->activeSelf());
+    ASSERT_EQ(level->locations.size(), file.level->locations.size());
+    ASSERT_NE(gm->player.get(), nullptr);
+    EXPECT_EQ(gm->player->transform().position(), file.level->playerSpawnPoint.position);
+    // The mesh the manager built carries the walk to the first location.
+    engine::NavMeshPath path;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(gm->player->transform().position(),
+                                               level->locations[0]->moveLocation->position(), path));
+    EXPECT_EQ(path.status(), engine::NavMeshPathStatus::PathComplete);
+    for (auto& loc : level->locations)
+        for (auto& enemy : loc->enemies) EXPECT_EQ(enemy->location.get(), loc.get());
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "Level"));
+    EXPECT_FALSE(log().Contains(engine::LogLevel::Error, "NavMesh"));
+}
 
 // What makes a level harder, counted from the files.
 struct Difficulty {

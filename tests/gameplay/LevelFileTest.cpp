@@ -10,7 +10,7 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "HubScene.h"
+#include "LevelGameScene.h"
 #include "content/ContentLayers.h"
 #include "content/LevelTemplates.h"
 #include "engine/storage/Files.h"
@@ -238,12 +238,7 @@ TEST_F(BrokenLevelInGameTest, IsLoggedAndTheGameCarriesOn) {
     config->_gameLevels[0] = broken;
     config->_gameLevels[1] =
         vellmark::content::RegisterLevelTemplate("test.GoodLevel", (dataDir() / "good.json").string());
-    vellmark_test::CreateOverlay();
-    vellmark_test::CreateIntroCamera();
-    auto& boot = Create("Initializer");
-    boot.SetActive(false);
-    boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
-    boot.SetActive(true);
+    vellmark_test::StartGameScene(*config);
     StepFrames(10);
 
     GameManager* gm = GameManager::instance();
