@@ -1,0 +1,320 @@
+#include "content/HudTemplates.h"
+
+#include <string_view>
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/PropertyAnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "gameplay/AimButtonPanel.h"
+#include "gameplay/AimTriggerButton.h"
+#include "gameplay/DangerBar.h"
+#include "gameplay/EnemyHealthBar.h"
+#include "gameplay/EnemyText.h"
+#include "gameplay/HealthBar.h"
+#include "gameplay/Joystick.h"
+#include "gameplay/LookAtCamera.h"
+#include "gameplay/WarningRect.h"
+#include "gameplay/levels/GameConfiguration.h"
+
+namespace vellmark::content {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+constexpr Vector2 kReference{1080.0f, 1920.0f};
+
+struct Layout {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 position;
+    Vector2 size{100.0f, 100.0f};
+};
+
+void Place(RectTransform& rt, const Layout& l) {
+    rt.SetAnchors(l.anchorMin, l.anchorMax);
+    rt.SetPivot(l.pivot);
+    rt.SetSizeDelta(l.size);
+    rt.SetAnchoredPosition(l.position);
+}
+
+RectTransform& Rect(GameObject& parent, std::string_view name, const Layout& l) {
+    GameObject& go = GameObject::Create<RectTransform>(name, parent);
+    auto& rt = static_cast<RectTransform&>(go.transform());
+    Place(rt, l);
+    return rt;
+}
+
+RectTransform& RootRect(GameObject& root, const Layout& l) {
+    auto& rt = static_cast<RectTransform&>(root.transform());
+    Place(rt, l);
+    return rt;
+}
+
+// HUD art never takes a press: the joystick under it must get the finger.
+engine::Image& Picture(GameObject& go, Color color, bool raycast = false) {
+    auto& image = go.AddComponent<engine::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(raycast);
+    return image;
+}
+
+engine::Image& HorizontalFill(GameObject& go, Color color, float amount) {
+    engine::Image& image = Picture(go, color);
+    image.SetType(engine::Image::Type::Filled);
+    image.SetFillMethod(engine::Image::FillMethod::Horizontal);
+    image.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Left));
+    image.SetFillAmount(amount);
+    return image;
+}
+
+engine::Text& Label(GameObject& go, std::string_view text, int size, Color color) {
+    auto& label = go.AddComponent<engine::Text>();
+    label.SetText(text);
+    label.SetFontSize(size);
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetColor(color);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+const Layout kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+
+void OverlayCanvas(GameObject& root, int sortingOrder) {
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingOrder(sortingOrder);
+    auto& scaler = root.AddComponent<engine::CanvasScaler>();
+    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = kReference;
+    scaler.matchWidthOrHeight = 0.0f;
+}
+
+void BuildCanvas(GameObject& root) {
+    root.SetName("HUDCanvas");
+    OverlayCanvas(root, 0);
+}
+
+void BuildHealthBar(GameObject& root) {
+    root.SetName("HealthBar");
+    // Top left.
+    RootRect(root, {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {420, 48}});
+    Picture(Rect(root, "Background", kStretch).gameObject(), Color(0, 0, 0, 0.55f));
+    engine::Image& fill =
+        HorizontalFill(Rect(root, "Fill", kStretch).gameObject(), Color(0.2f, 0.85f, 0.3f, 1), 1.0f);
+    engine::Text& text = Label(Rect(root, "Text", kStretch).gameObject(), "100", 34, Color::white());
+    auto& bar = root.AddComponent<HealthBar>();
+    bar.bar = &fill;
+    bar.text = &text;
+}
+
+void BuildBloodOverlay(GameObject& root) {
+    root.SetName("BloodOverlay");
+    RootRect(root, kStretch);
+    engine::Image& image = Picture(root, Color(0.7f, 0, 0, 0));
+    engine::Ref<engine::Image> target(image);
+    // A red flash over the whole screen when the player is hit.
+    engine::PropertyAnimationClip flash;
+    flash.name = "BloodFlash";
+    flash.wrapMode = engine::WrapMode::Once;
+    flash.curves.push_back({{{0.0f, 0.0f}, {0.08f, 0.55f}, {0.6f, 0.0f}}, [target](float alpha) {
+                                if (engine::Image* i = target.get()) {
+                                    Color c = i->color();
+                                    c.a = alpha;
+                                    i->SetColor(c);
+                                }
+                            }});
+    root.AddComponent<engine::Animation>().AddClip(std::move(flash));
+}
+
+void BuildDangerBar(GameObject& root) {
+    root.SetName("DangerBar");
+    // Top centre, under the notch.
+    RootRect(root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {600, 40}});
+    Picture(Rect(root, "Background", kStretch).gameObject(), Color(0, 0, 0, 0.55f));
+    const Color barColor(1.0f, 0.78f, 0.1f, 1);
+    engine::Image& fill = HorizontalFill(Rect(root, "Fill", kStretch).gameObject(), barColor, 0.0f);
+    engine::Text& text = Label(Rect(root, "Text", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {600, 70}}).gameObject(),
+                               "DANGER", 54, Color::clear());
+    engine::Ref<engine::Image> bar(fill);
+    engine::Ref<engine::Text> label(text);
+    // The bar pulses red and the label blinks while the danger lasts.
+    engine::PropertyAnimationClip pulse;
+    pulse.name = "DangerPulse";
+    pulse.length = 0.6f;
+    pulse.wrapMode = engine::WrapMode::Loop;
+    pulse.curves.push_back({{{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 0.0f}}, [bar, barColor](float t) {
+                                if (engine::Image* i = bar.get()) i->SetColor(Color::Lerp(barColor, Color::red(), t));
+                            }});
+    pulse.curves.push_back({{{0.0f, 1.0f}, {0.3f, 0.2f}, {0.6f, 1.0f}}, [label](float alpha) {
+                                if (engine::Text* l = label.get()) l->SetColor(Color(1, 0.15f, 0.1f, alpha));
+                            }});
+    auto& anim = root.AddComponent<engine::Animation>();
+    anim.AddClip(std::move(pulse));
+    auto& danger = root.AddComponent<DangerBar>();
+    danger.bar = &fill;
+    danger.text = &text;
+    danger.anim = &anim;
+}
+
+void BuildAimControls(GameObject& root) {
+    root.SetName("AimControls");
+    // Above the HUD: presses reach the joystick and the aim button first.
+    OverlayCanvas(root, 1);
+}
+
+void BuildJoystick(GameObject& root) {
+    root.SetName("Joystick");
+    // The container: an invisible hit area that at rest covers the screen and
+    // under a finger shrinks to the stick's size around it.
+    RootRect(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}});
+    Picture(root, Color(1, 1, 1, 0), true);
+    // The knob must stay the first child.
+    Picture(Rect(root, "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}}).gameObject(),
+            Color(1, 1, 1, 0.8f));
+    Picture(Rect(root, "Ring", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}}).gameObject(),
+            Color(1, 1, 1, 0.25f));
+    root.AddComponent<Grivel::Joystick>();
+}
+
+GameObject& Hint(GameObject& parent, std::string_view name, const Layout& l, std::string_view text) {
+    RectTransform& rt = Rect(parent, name, l);
+    Label(rt.gameObject(), text, 44, Color::white());
+    rt.gameObject().SetActive(false);
+    return rt.gameObject();
+}
+
+void BuildAimButtonPanel(GameObject& root) {
+    root.SetName("AimButtonPanel");
+    RootRect(root, kStretch);
+    // Bottom right, in reach of the right thumb.
+    RectTransform& buttonRect = Rect(root, "AimTriggerButton", {{1, 0}, {1, 0}, {1, 0}, {-80, 260}, {260, 260}});
+    GameObject& buttonGo = buttonRect.gameObject();
+    // The hit area stays while the tutorial hides the button's images.
+    Picture(buttonGo, Color(1, 1, 1, 0), true);
+    engine::Image& ring = Picture(Rect(buttonGo, "Ring", kStretch).gameObject(), Color(1, 1, 1, 0.9f));
+    engine::Image& icon =
+        Picture(Rect(buttonGo, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150}}).gameObject(),
+                Color(1, 0.85f, 0.3f, 1));
+    GameObject& hint1 = Hint(buttonGo, "Tutorial1", {{0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 40}, {620, 120}}, "Tap to aim");
+    GameObject& hint2a = Hint(buttonGo, "Tutorial2Drag", {{0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 160}, {700, 120}},
+                              "Hold and drag to aim");
+    GameObject& hint2b =
+        Hint(buttonGo, "Tutorial2Release", {{0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 40}, {700, 120}}, "Release to shoot");
+    auto& button = buttonGo.AddComponent<Vellmark::AimTriggerButton>();
+    button.aimTriggerButton1 = &ring;
+    button.aimTriggerButton2 = &icon;
+    button.tutorial1Obj = &hint1;
+    button.tutorial2Obj1 = &hint2a;
+    button.tutorial2Obj2 = &hint2b;
+    root.AddComponent<Vellmark::AimButtonPanel>().aimTriggerButton = &button;
+}
+
+void BuildEnemyHealthBar(GameObject& root) {
+    root.SetName("EnemyHealthBar");
+    // 100 x 14 canvas units at 1/100 unit each: one unit wide, half a unit
+    // above the head it sits on.
+    RootRect(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 14}});
+    root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::RenderMode::WorldSpace);
+    const Layout overHead{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {0, 0}};
+    Picture(Rect(root, "Background", overHead).gameObject(), Color(0, 0, 0, 0.6f));
+    // The trailing fill under the one that jumps.
+    engine::Image& trail = HorizontalFill(Rect(root, "Fill", overHead).gameObject(), Color(1, 0.9f, 0.6f, 1), 1.0f);
+    engine::Image& jump = HorizontalFill(Rect(root, "Fill2", overHead).gameObject(), Color(0.9f, 0.1f, 0.1f, 1), 1.0f);
+    auto& bar = root.AddComponent<Vellmark::EnemyHealthBar>();
+    bar.healthBarFill = &trail;
+    bar.healthBarFill2 = &jump;
+}
+
+void BuildWarningRect(GameObject& root) {
+    root.SetName("WarningRect");
+    RootRect(root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 80}});
+    Picture(root, Color(1, 0.3f, 0.1f, 1));
+    root.AddComponent<Vellmark::WarningRect>();
+}
+
+void BuildEnemyText(GameObject& root) {
+    root.SetName("EnemyText");
+    root.transform().SetLocalPosition({0, 2.3f, 0});
+    auto& mesh = root.AddComponent<engine::TextMesh>();
+    mesh.SetFontSize(64);
+    mesh.SetCharacterSize(0.05f);
+    mesh.SetColor(Color::yellow());
+    root.AddComponent<EnemyText>().textMesh = &mesh;
+    root.AddComponent<LookAtCamera>();
+    // Shown by the first text it is given.
+    root.SetActive(false);
+}
+
+void BuildHitMarker(GameObject& root) {
+    root.SetName("HitMarker");
+    engine::ParticleSystem::MainModule main;
+    main.duration = 0.3f;
+    main.loop = false;
+    main.playOnAwake = false;
+    main.startLifetime = 0.3f;
+    main.startSpeed = 0.0f;
+    main.startSize = 0.4f;
+    main.startColor = Color(1, 0.2f, 0.1f, 1);
+    main.maxParticles = 8;
+    root.AddComponent<engine::ParticleSystem>(main);
+}
+
+void BuildAimEndMarker(GameObject& root) { root.SetName("AimEndMarker"); }
+
+HudTemplates Register() {
+    using engine::Templates;
+    HudTemplates t;
+    t.canvas = Templates::Register<RectTransform>("HUDCanvas", BuildCanvas);
+    t.healthBar = Templates::Register<RectTransform>("HealthBar", BuildHealthBar);
+    t.bloodOverlay = Templates::Register<RectTransform>("BloodOverlay", BuildBloodOverlay);
+    t.dangerBar = Templates::Register<RectTransform>("DangerBar", BuildDangerBar);
+    t.aimControls = Templates::Register<RectTransform>("AimControls", BuildAimControls);
+    t.joystick = Templates::Register<RectTransform>("Joystick", BuildJoystick);
+    t.aimButtonPanel = Templates::Register<RectTransform>("AimButtonPanel", BuildAimButtonPanel);
+    t.enemyHealthBar = Templates::Register<RectTransform>("EnemyHealthBar", BuildEnemyHealthBar);
+    t.warningRect = Templates::Register<RectTransform>("WarningRect", BuildWarningRect);
+    t.enemyText = Templates::Register("EnemyText", BuildEnemyText);
+    t.hitMarker = Templates::Register("HitMarker", BuildHitMarker);
+    t.aimEndMarker = Templates::Register("AimEndMarker", BuildAimEndMarker);
+    return t;
+}
+
+}  // namespace
+
+const HudTemplates& RegisterHudTemplates() {
+    static const HudTemplates templates = Register();
+    return templates;
+}
+
+void FillHudTemplates(Vellmark::GameConfiguration& c) {
+    const HudTemplates& t = RegisterHudTemplates();
+    c._canvas1 = t.canvas;
+    c._healthBar = t.healthBar;
+    c._uiBloodAnimation = t.bloodOverlay;
+    c._dangerBar = t.dangerBar;
+    c._aimController = t.aimControls;
+    c._joystick = t.joystick;
+    c._aimButtonPanel = t.aimButtonPanel;
+    c._enemyHealthBar = t.enemyHealthBar;
+    c._warningRect = t.warningRect;
+    c._particleSystemHit = t.hitMarker;
+    c._endLocation = t.aimEndMarker;
+}
+
+}  // namespace vellmark::content
