@@ -22,6 +22,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -125,8 +126,26 @@ void BM_LevelInit(benchmark::State& state) {
         }
 }
 
+// The share of step 3: building the level's navigation meshes alone.
+void BM_NavMeshBuild(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    engine::LogCapture log;
+    engine::World world;
+    const auto& levels = vellmark::content::LevelTemplates();
+    auto* level = engine::Instantiate<Vellmark::GameLevel>(levels[static_cast<std::size_t>(index)]);
+    if (level == nullptr) {
+        state.SkipWithError("the level did not instantiate");
+        return;
+    }
+    level->NavMesh->SetActive(true);
+    for (auto _ : state)
+        for (auto& surface : level->navMeshSurfaces)
+            if (!surface->BuildNavMesh()) state.SkipWithError("a surface did not build");
+}
+
 }  // namespace
 
+BENCHMARK(BM_NavMeshBuild)->DenseRange(0, vellmark::content::kLevelCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelInit)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
