@@ -135,6 +135,12 @@ TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint
             engine::NavMeshHit hit;
             EXPECT_TRUE(engine::NavMesh::SamplePosition(spot->position(), hit, kOnMesh))
                 << "hiding spot " << spot->gameObject().name() << " of location " << li << " is off the mesh";
+            // Alarmed enemies run there.
+            for (auto& enemy : loc->enemies) {
+                ASSERT_TRUE(engine::NavMesh::CalculatePath(enemy->transform().position(), spot->position(), path));
+                EXPECT_EQ(path.status(), engine::NavMeshPathStatus::PathComplete)
+                    << enemy->gameObject().name() << " cannot reach " << spot->gameObject().name();
+            }
         }
     }
     // Switched on in cover with the stick at rest, the view limiter keeps the
@@ -226,7 +232,7 @@ TEST_F(AuthoredLevelInGameTest, GameManagerBringsTheStoredLevelUpAndPlacesThePla
 
 // What makes a level harder, counted from the files.
 struct Difficulty {
-    int enemies = 0, patrols = 0, helmets = 0, rifles = 0, attackers = 0;
+    int enemies = 0, idle = 0, patrols = 0, helmets = 0, rifles = 0, attackers = 0;
 };
 
 Difficulty Count(const LevelData& d) {
@@ -234,6 +240,7 @@ Difficulty Count(const LevelData& d) {
     for (const auto& l : d.locations)
         for (const auto& e : l.enemies) {
             ++c.enemies;
+            c.idle += e.behaviourType == EnemyBehaviourType::Idle;
             c.patrols += e.behaviourType == EnemyBehaviourType::Patrol;
             c.helmets += e.helmeted;
             c.rifles += e.weaponType == WeaponType::Rifle;
@@ -258,6 +265,7 @@ TEST(LevelDifficulty, GrowsFromFewIdleEnemiesToAttackers) {
         EXPECT_EQ(levels[i].attackers, 0) << "level " << i;
     }
     EXPECT_LE(levels[0].enemies, 3);
+    EXPECT_EQ(levels[0].idle, levels[0].enemies);
     // Patrols, then helmets, then rifles come in; the last levels have attackers.
     auto first = [&](int Difficulty::*what) {
         for (int i = 0; i < vellmark::content::kLevelCount; ++i)
