@@ -353,6 +353,11 @@ private:
         if (const Json* cam = Required(j, "cameraLocation")) {
             Scope s(r_, "cameraLocation");
             if (Object(*cam, {"localPosition"})) Vector(*cam, "localPosition", l.cameraLocalPosition);
+            // It looks at the view; from the view itself there is nothing to look along.
+            if (ok() && l.cameraLocalPosition.magnitude() < 0.1f) {
+                Scope field(r_, "localPosition");
+                r_.Fail("must be at least 0.1 away from the view it looks at");
+            }
         }
         if (const Json* trigger = Required(j, "trigger")) {
             Scope s(r_, "trigger");

@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "navMesh.surfaces: must not be empty"},
         BrokenCase{"a grid too large to build", "/navMesh/boxes/0/size", Json::array({2000, 1, 2000}),
                    "navMesh.surfaces[0].cellSize: the boxes of this surface span more than"},
+        BrokenCase{"camera inside the view", "/locations/0/cameraLocation/localPosition", Json::array({0, 0, 0}),
+                   "locations[0].cameraLocation.localPosition: must be at least 0.1 away"},
         BrokenCase{"a record that is a list", "/locations/0/trigger", Json::array(),
                    "locations[0].trigger: expected an object, found an array"}),
     [](const ::testing::TestParamInfo<BrokenCase>& i) {
