@@ -21,6 +21,7 @@
 #include "gameplay/EnemyHealthBar.h"
 #include "gameplay/EnemyText.h"
 #include "gameplay/HealthBar.h"
+#include "gameplay/InputManager.h"
 #include "gameplay/Joystick.h"
 #include "gameplay/LookAtCamera.h"
 #include "gameplay/WarningRect.h"
@@ -277,6 +278,11 @@ void BuildHitMarker(GameObject& root) {
 
 void BuildAimEndMarker(GameObject& root) { root.SetName("AimEndMarker"); }
 
+void BuildInputManager(GameObject& root) {
+    root.SetName("InputManager");
+    root.AddComponent<Vellmark::InputManager>();
+}
+
 HudTemplates Register() {
     using engine::Templates;
     HudTemplates t;
@@ -292,6 +298,7 @@ HudTemplates Register() {
     t.enemyText = Templates::Register("EnemyText", BuildEnemyText);
     t.hitMarker = Templates::Register("HitMarker", BuildHitMarker);
     t.aimEndMarker = Templates::Register("AimEndMarker", BuildAimEndMarker);
+    t.inputManager = Templates::Register("InputManager", BuildInputManager);
     return t;
 }
 

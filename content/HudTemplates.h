@@ -3,7 +3,8 @@
 // 1080 x 1920 portrait screen: the HUD canvas with the health bar, the blood
 // overlay and the danger bar; the aim controls canvas with the thumb joystick
 // and the aim button panel; the enemy health bar, the warning marker, the
-// enemy text, the hit marker and the aim end marker.
+// enemy text, the hit marker and the aim end marker; and the game scene's
+// input manager.
 #include "engine/core/Template.h"
 
 namespace Vellmark {
@@ -25,6 +26,7 @@ struct HudTemplates {
     engine::Template enemyText;        // EnemyText with a text mesh, turned to the camera
     engine::Template hitMarker;        // engine::ParticleSystem
     engine::Template aimEndMarker;     // a bare transform
+    engine::Template inputManager;     // Vellmark::InputManager, one per game scene
 };
 
 // Registers them (once per process; again is harmless).

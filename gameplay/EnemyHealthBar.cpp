@@ -6,9 +6,12 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Tweens.h"
 #include "engine/ui/Image.h"
+#include "gameplay/Enemy.h"
 #include "gameplay/levels/GameManagerPooler.h"
 
 namespace Vellmark {
+
+void EnemyHealthBar::Init(Enemy& enemy) { Init(enemy.modelHead.get()); }
 
 void EnemyHealthBar::Init(engine::Transform* head) {
     if (head == nullptr) {

@@ -11,6 +11,8 @@ class Transform;
 
 namespace Vellmark {
 
+class Enemy;
+
 class EnemyHealthBar : public GameItem {
 public:
     static constexpr float kFollowSeconds = 0.75f;
@@ -20,6 +22,7 @@ public:
 
     // Places the bar on the head of the enemy's model (as its child, at its
     // pose) and fills it.
+    void Init(Enemy& enemy);
     void Init(engine::Transform* head);
     // The remaining health as a fraction of the maximum.
     void UpdateHealthBar(float health);

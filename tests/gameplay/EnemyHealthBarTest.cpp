@@ -35,7 +35,8 @@ protected:
 TEST_F(EnemyHealthBarTest, InitSitsOnTheHeadFull) {
     ASSERT_NE(bar, nullptr);
     bar->healthBarFill->SetFillAmount(0.2f);
-    bar->Init(head);
+    enemy->modelHead = head;
+    bar->Init(*enemy);
     EXPECT_EQ(bar->transform().parent(), head);
     EXPECT_EQ(bar->transform().position(), Vector3(1, 2, 3));
     EXPECT_FLOAT_EQ(fill(), 1.0f);

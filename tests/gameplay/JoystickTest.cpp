@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Joystick.h"
 
@@ -144,6 +145,22 @@ TEST_F(JoystickTest, ReleaseWhileHiddenIsIgnored) {
     stick->gameObject().SetActive(false);
     StepFrames(2);
     EXPECT_TRUE(stick->IsTouching());
+}
+
+TEST_F(JoystickTest, JoystickWithoutAKnobIsALoggedErrorNotACrash) {
+    const engine::Template bare = engine::Templates::Register<engine::RectTransform>(
+        "test.BareJoystick", [](engine::GameObject& root) { root.AddComponent<Grivel::Joystick>(); });
+    auto* lone = engine::Instantiate<Grivel::Joystick>(bare, &gm->aimController->transform());
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(errorCount(), 1);
+    finger->At(0).Press(kCentre).MoveTo(kCentre + Vector2(30, 0), 3).Hold(1).Release();
+    StepFrames(1);
+    lone->OnPointerDown(*engine::EventSystem::current()->GetPointerEventData(0));
+    StepFrames(3);
+    EXPECT_GT(lone->Horizontal(), 0.0f);  // the stick still works, with nothing to draw
+    StepFrames(2);
+    EXPECT_FALSE(lone->IsTouching());
+    EXPECT_EQ(errorCount(), 1);
 }
 
 TEST_F(JoystickTest, ArrowKeysStandInWhileTheStickRests) {
