@@ -147,8 +147,15 @@ void GameManager::LoadLevelAsync() {
                                 " names no level (the list has " + std::to_string(count) + "); playing level 0");
         index = 0;
     }
-    SetCurrentLevel(engine::Instantiate<GameLevel>(c->GameLevels()[static_cast<std::size_t>(index)]));
-    if (const GameLevel* level = currentLevel()) LogLevelLoaded(*level, index);
+    GameLevel* level = engine::Instantiate<GameLevel>(c->GameLevels()[static_cast<std::size_t>(index)]);
+    if (level == nullptr && index != 0) {
+        // A level that cannot be made (its file is broken) must not leave the player without one.
+        engine::Debug::LogError("GameManager: level " + std::to_string(index) + " could not be made; playing level 0");
+        index = 0;
+        level = engine::Instantiate<GameLevel>(c->GameLevels().front());
+    }
+    SetCurrentLevel(level);
+    if (level != nullptr) LogLevelLoaded(*level, index);
 }
 
 void GameManager::EndLevel(GameLevel* level) {

@@ -15,6 +15,8 @@ void Player::Init(GameManager* manager) {
     gameManager = manager;
     playerState = PlayerState::Idle;
     health = maxHealth;
+    // The overlay goes whatever happens below, so a level that failed never leaves it up.
+    Invoke("HideLoading", 1.0f);
     GameLevel* level = manager != nullptr ? manager->currentLevel() : nullptr;
     if (level == nullptr) {
         engine::Debug::LogError("Player.Init: there is no current level");
@@ -25,7 +27,6 @@ void Player::Init(GameManager* manager) {
     } else {
         engine::Debug::LogError("Player.Init: the level has no spawn point");
     }
-    Invoke("HideLoading", 1.0f);
 }
 
 void Player::HideLoading() {

@@ -246,3 +246,27 @@ TEST_F(LevelLoadingTest, ProgressValuesGoThroughTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelLoadingTest, ALevelThatCannotBeMadeFallsBackToLevelZeroAndTheOverlayStillGoes) {
+    PlayerPrefs::SetInt("currentLevel", 3);
+    config = vellmark_test::TestConfiguration(20);
+    config->_gameLevels[3] = engine::Templates::Register(
+        "test.UnbuildableLevel", [](engine::GameObject&) { throw std::runtime_error("level_03.json: money: broken"); });
+    overlay = &vellmark_test::CreateOverlay();
+    intro = &vellmark_test::CreateIntroCamera();
+    auto& boot = Create("Initializer");
+    boot.SetActive(false);
+    boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
+    boot.SetActive(true);
+    StepFrames(8);
+    ASSERT_NE(level(), nullptr);
+    EXPECT_EQ(level()->money, 0);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "level 3 could not be made; playing level 0"));
+    EXPECT_EQ(PlayerPrefs::GetInt("currentLevel"), 3);  // the stored progress is kept
+    StepSeconds(1.0);
+    EXPECT_FALSE(overlay->gameObject().activeSelf());
+}
+
+}  // namespace
