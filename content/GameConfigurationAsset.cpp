@@ -1,6 +1,7 @@
 #include "content/GameConfigurationAsset.h"
 
 #include "content/GameSceneTemplates.h"
+#include "content/HudTemplates.h"
 #include "content/LevelTemplates.h"
 #include "engine/core/Resources.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
     c->_cameraFollow = scene.cameraFollow;
     c->_arrowFXPooler = scene.arrowFXPooler;
     c->_uiController = scene.uiController;
+    FillHudTemplates(*c);
     c->_gameLevels = LevelTemplates();
     return c;
 }

@@ -2,6 +2,7 @@
 
 #include "content/GameConfigurationAsset.h"
 #include "content/GameSceneTemplates.h"
+#include "content/HudTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Color.h"
@@ -78,6 +79,7 @@ void BuildGameScene() {
     RegisterGameConfigurationAsset();
     const GameSceneTemplates& templates = RegisterGameSceneTemplates();
     BuildIntroCamera();
+    engine::Instantiate(RegisterHudTemplates().inputManager);
     BuildLoadingOverlay();
     auto& boot = engine::GameObject::Create("Initializer");
     boot.SetActive(false);

@@ -1,0 +1,75 @@
+// The game as it starts: the start scene hands over to the authored game scene,
+// which brings the stored level up with the player and the HUD.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "content/GameScene.h"
+#include "content/StartScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/IntroCamera.h"
+#include "gameplay/Loading.h"
+#include "gameplay/Player.h"
+#include "gameplay/levels/GameLevel.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class GameSceneStartTest : public engine::testing::WorldFixture {
+protected:
+    GameSceneStartTest() {
+        dir_ = std::filesystem::temp_directory_path() / ("vellmark-scenario-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        engine::PlayerPrefs::ReopenIn(dir_.string());
+        vellmark::content::RegisterStartScene();
+        vellmark::content::RegisterGameScene();
+    }
+    ~GameSceneStartTest() override {
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(GameSceneStartTest, StoredLevelComesUpWithThePlayerAtItsSpawnPointAndTheOverlayGoes) {
+    engine::PlayerPrefs::SetInt("currentLevel", 4);
+    engine::SceneManager::LoadScene(vellmark::content::kStartSceneIndex);
+    StepFrames(12);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
+    Vellmark::GameManager* gm = Vellmark::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    Vellmark::GameLevel* level = gm->currentLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->gameObject().name(), "Level 04");
+    EXPECT_TRUE(level->Environment->activeSelf());
+    ASSERT_NE(gm->player.get(), nullptr);
+    EXPECT_EQ(gm->player->gameObject().name(), "Player Dependency Player");
+    EXPECT_EQ(gm->player->transform().position(), level->playerSpawnPoint->position());
+    EXPECT_EQ(Vellmark::IntroCamera::instance(), nullptr);
+    ASSERT_NE(CorvatGames::Loading::Instance(), nullptr);
+    EXPECT_TRUE(CorvatGames::Loading::Instance()->gameObject().activeSelf());
+    StepSeconds(1.0);
+    EXPECT_FALSE(CorvatGames::Loading::Instance()->gameObject().activeSelf());
+    EXPECT_TRUE(log().Contains("level 4 (Level 04)"));
+    for (const auto& e : log().entries())
+        if (e.level != engine::LogLevel::Log) ADD_FAILURE() << e.message;
+}
+
+TEST_F(GameSceneStartTest, AfterTheLastLevelTheLoopStartsAgainAtFive) {
+    engine::PlayerPrefs::SetInt("currentLevel", 20);
+    engine::SceneManager::LoadScene(vellmark::content::kGameSceneIndex);
+    StepFrames(10);
+    Vellmark::GameManager* gm = Vellmark::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->currentLevel(), nullptr);
+    EXPECT_EQ(gm->currentLevel()->gameObject().name(), "Level 05");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("currentLevel"), 5);
+}
+
+}  // namespace
