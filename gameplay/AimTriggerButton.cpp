@@ -63,6 +63,13 @@ void AimTriggerButton::ActivateTutorial2() {
 }
 
 void AimTriggerButton::OnDisable() {
+    // Pressed before the second hint came: the press ends the tutorial, so
+    // the hint must not appear later on a hidden button and stay for good.
+    if (IsInvoking("ActivateTutorial2")) {
+        CancelInvoke("ActivateTutorial2");
+        SetImagesEnabled(true);
+        SetShown(tutorial1Obj, false);
+    }
     if (!tutorial2()) return;
     SetShown(tutorial2Obj1, false);
     SetShown(tutorial2Obj2, false);

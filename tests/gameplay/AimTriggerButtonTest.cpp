@@ -105,6 +105,21 @@ TEST_F(AimTriggerButtonTest, TutorialsRunOnceAcrossLaunches) {
     EXPECT_EQ(errorCount(), 0);
 }
 
+TEST_F(AimTriggerButtonTest, PressBeforeTheSecondHintEndsTheTutorial) {
+    BuildPlayerObjects();
+    finger->At(0).Tap(kOnButton);
+    StepSeconds(2);
+    EXPECT_EQ(Stored(AimTriggerButton::kTutorial2Key), 1);
+    StepSeconds(4);  // past the time the second hint would have come
+    gm->aimButtonPanel->gameObject().SetActive(false);
+    gm->aimButtonPanel->gameObject().SetActive(true);
+    ASSERT_TRUE(button().gameObject().activeInHierarchy());
+    EXPECT_TRUE(ImagesShown());
+    EXPECT_FALSE(Shown(button().tutorial1Obj));
+    EXPECT_FALSE(Shown(button().tutorial2Obj1));
+    EXPECT_FALSE(Shown(button().tutorial2Obj2));
+}
+
 TEST_F(AimTriggerButtonTest, PressWithoutAGameManagerIsALoggedErrorAndStillHidesTheButton) {
     BuildPlayerObjects();
     Vellmark::GameManager::SetInstance(nullptr);

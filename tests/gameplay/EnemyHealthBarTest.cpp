@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "gameplay/Enemy.h"
@@ -96,6 +97,20 @@ TEST_F(EnemyHealthBarTest, InitWithoutAHeadIsALoggedError) {
     bar->Init(nullptr);
     EXPECT_EQ(errorCount(), 1);
     EXPECT_FLOAT_EQ(fill(), 1.0f);
+}
+
+TEST_F(EnemyHealthBarTest, BarAndEnemyTextTurnTowardTheCamera) {
+    engine::GameObject& cam = Create("MainCamera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<engine::Camera>();
+    cam.transform().SetPosition({1, 2, -7});
+    bar->Init(head);
+    engine::GameObject* text = engine::Instantiate(vellmark::content::RegisterHudTemplates().enemyText, head);
+    text->GetComponent<EnemyText>()->SetText("!");
+    StepFrames(1);
+    EXPECT_NEAR(Vector3::Angle(bar->transform().forward(), Vector3(0, 0, -1)), 0.0f, 0.05f);
+    const Vector3 toCamera = cam.transform().position() - text->transform().position();
+    EXPECT_NEAR(Vector3::Angle(text->transform().forward(), toCamera), 0.0f, 0.05f);
 }
 
 TEST_F(EnemyHealthBarTest, EnemyTextShowsItselfWithTheText) {
