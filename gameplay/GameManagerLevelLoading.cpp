@@ -77,7 +77,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Init() {
-    if (CorvatGames::Loading* loading = CorvatGames::Loading::Instance()) loading->BeforeLoadScene();
+    if (CorvatGames::Loading* loading = CorvatGames::Loading::Instance()) {
+        loading->BeforeLoadScene();
+    } else {
+        engine::Debug::LogError("GameManager: there is no loading overlay to show");
+    }
     StartCoroutine(InitAsync());
 }
 

@@ -196,10 +196,9 @@ TEST_F(LevelLoadingTest, OverlayFillSweepsUpThenDownCounterClockwise) {
     EXPECT_LT(turnedAt, 30);
 }
 
-TEST_F(LevelLoadingTest, MissingIntroCameraAndTemplatesAreLoggedAndTheRestStillRuns) {
+TEST_F(LevelLoadingTest, MissingIntroCameraOverlayAndTemplatesAreLoggedAndTheRestStillRuns) {
     config = vellmark_test::TestConfiguration(20);
     config->_dangerBar = {};
-    overlay = &vellmark_test::CreateOverlay();
     auto& boot = Create("Initializer");
     boot.SetActive(false);
     boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
@@ -207,6 +206,7 @@ TEST_F(LevelLoadingTest, MissingIntroCameraAndTemplatesAreLoggedAndTheRestStillR
     StepFrames(8);
     EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "intro camera"));
     EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "danger bar"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no loading overlay"));
     ASSERT_NE(manager(), nullptr);
     EXPECT_NE(manager()->player.get(), nullptr);
     EXPECT_NE(manager()->uiController.get(), nullptr);
