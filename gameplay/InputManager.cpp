@@ -18,6 +18,9 @@ void InputManager::Awake() {
     }
     g_instance = this;
     fire_ = engine::Input::Button(buttonName);
+    // A scene loaded again before any press would otherwise hold two copies
+    // and raise InitialClick twice on the first press.
+    Clicked.Remove(&InputManager::OnFirstClick);
     Clicked.Add(&InputManager::OnFirstClick);
 }
 

@@ -59,6 +59,14 @@ TEST_F(InputManagerTest, ANewManagerAfterAReloadRaisesInitialClickAgain) {
     EXPECT_EQ(Step(), "clicked initial hold ");
 }
 
+TEST_F(InputManagerTest, AReloadBeforeAnyPressStillRaisesInitialClickOnce) {
+    engine::Destroy(inputManager->gameObject());
+    StepFrames(1);
+    Create("InputManager").AddComponent<InputManager>();
+    finger->Now().Tap({540, 960});
+    EXPECT_EQ(Step(), "clicked initial hold ");
+}
+
 TEST_F(InputManagerTest, ASecondManagerDestroysItselfAndRaisesNothing) {
     engine::GameObject& second = Create("SecondInputManager");
     second.AddComponent<InputManager>();
