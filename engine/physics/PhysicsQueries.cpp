@@ -30,10 +30,24 @@ struct QueryFilter {
             return false;
         return mask.Contains(p.collider->gameObject().layer());
     }
-    // Bodies are let through whole; their children are judged one by one.
+    // A body is swept whole when any of its children would be accepted. The
+    // mover's own body must be turned away here: Bullet would otherwise run a
+    // deep-penetration solve against the capsule it sits in on every sweep,
+    // only for the hit to be dropped afterwards.
     bool AcceptsObject(const btCollisionObject* o) const {
-        if (o->getUserIndex2() == static_cast<int>(ProxyKind::Body)) return true;
         const auto id = static_cast<std::size_t>(o->getUserIndex());
+        if (o->getUserIndex2() == static_cast<int>(ProxyKind::Body)) {
+            if (id >= impl.bodies.size()) return false;
+            const BodyProxy& b = impl.bodies[id];
+            if (b.rb == nullptr || b.rb == ignoreBody || !b.compound || b.body.get() != o) return false;
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                const int child = b.compound->getChildShape(i)->getUserIndex();
+                if (child >= 0 && static_cast<std::size_t>(child) < impl.colliders.size() &&
+                    Accepts(impl.colliders[static_cast<std::size_t>(child)]))
+                    return true;
+            }
+            return false;
+        }
         return id < impl.colliders.size() && Accepts(impl.colliders[id]);
     }
 };

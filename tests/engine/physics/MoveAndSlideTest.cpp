@@ -1,7 +1,9 @@
 // Kinematic capsule motion against static walls.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
+#include <ostream>
 
 #include "PhysicsFixture.h"
 #include "support/MathExpect.h"
@@ -100,6 +102,110 @@ TEST_F(MoveAndSlideTest, MaskAndIgnoredBodyLetTheCapsulePass) {
     CapsuleMove own = Move(Vector3(0, 0.9f, 0), Vector3(-1, 0, 0));
     own.ignoreBody = self.GetComponent<Rigidbody>();
     EXPECT_NEAR(Physics::CapsuleMoveAndSlide(own).position.x, -1.0f, 1e-4f);
+}
+
+// A kinematic body with two child boxes: glass (layer 7, face at x = 1.5) in
+// front of stone (layer 0, face at x = 3.5). The body is passed only when no
+// child of it may block.
+struct BodyChildCase {
+    const char* name;
+    LayerMask mask;
+    bool glassIsTrigger;
+    bool ignoreGlass;
+    bool ignoreGate;
+    float expectedX;
+};
+
+constexpr float kStopAtGlass = 1.5f - 0.4f - 0.01f;
+constexpr float kStopAtStone = 3.5f - 0.4f - 0.01f;
+constexpr float kNoStop = 6.0f;
+
+const BodyChildCase kBodyChildCases[] = {
+    {"every layer: the nearer child blocks", LayerMask::Everything(), false, false, false, kStopAtGlass},
+    {"glass layer masked out: the farther child blocks", ~LayerMask::Layer(7), false, false, false, kStopAtStone},
+    {"both children masked out: the body is passed", ~(LayerMask::Layer(7) | LayerMask::Layer(0)), false, false, false,
+     kNoStop},
+    {"glass a trigger: the farther child blocks", LayerMask::Everything(), true, false, false, kStopAtStone},
+    {"glass the ignored collider: the farther child blocks", LayerMask::Everything(), false, true, false, kStopAtStone},
+    {"the body ignored: nothing blocks", LayerMask::Everything(), false, false, true, kNoStop},
+};
+
+void PrintTo(const BodyChildCase& c, std::ostream* os) { *os << c.name; }
+
+class MoveAndSlideBodyChildTest : public MoveAndSlideTest, public ::testing::WithParamInterface<BodyChildCase> {};
+
+TEST_P(MoveAndSlideBodyChildTest, OnlyAcceptedChildrenBlock) {
+    const BodyChildCase& c = GetParam();
+    Floor();
+    GameObject& gate = Object("Gate", Vector3(3, 1, 0));
+    gate.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& glass = Object("Glass", Vector3(2, 1, 0), &gate.transform(), 7).AddComponent<BoxCollider>();
+    glass.SetSize(Vector3(1, 4, 4));
+    glass.SetIsTrigger(c.glassIsTrigger);
+    Object("Stone", Vector3(4, 1, 0), &gate.transform()).AddComponent<BoxCollider>().SetSize(Vector3(1, 4, 4));
+    StepFrames(1);
+
+    CapsuleMove m = Move(Vector3(0, 0.9f, 0), Vector3(kNoStop, 0, 0));
+    m.mask = c.mask;
+    if (c.ignoreGlass) m.ignoreCollider = &glass;
+    if (c.ignoreGate) m.ignoreBody = gate.GetComponent<Rigidbody>();
+    const CapsuleMoveResult r = Physics::CapsuleMoveAndSlide(m);
+    EXPECT_NEAR(r.position.x, c.expectedX, 0.01f) << c.name;
+    EXPECT_EQ(r.blocked, c.expectedX != kNoStop) << c.name;
+
+    // A sphere cast filters the body the same way (no ignored collider or body there).
+    if (!c.ignoreGlass && !c.ignoreGate) {
+        RaycastHit hit;
+        const bool struck = Physics::SphereCast(Vector3(0, 1, 0), 0.25f, Vector3(1, 0, 0), hit, 10.0f, c.mask,
+                                                QueryTriggerInteraction::Ignore);
+        EXPECT_EQ(struck, c.expectedX != kNoStop) << c.name;
+        if (struck) {
+            EXPECT_NEAR(hit.distance, c.expectedX + 0.4f + 0.01f - 0.25f, 0.01f) << c.name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MoveAndSlideBodyChildTest, ::testing::ValuesIn(kBodyChildCases));
+
+// A mover whose own kinematic capsule body stands where it starts: the moves
+// come out as if the body were not there, while another capsule body still blocks.
+TEST_F(MoveAndSlideTest, OwnBodyIsNoObstacleButAnotherBodyIs) {
+    Floor();
+    Box("WallX", Vector3(2, 1, 0), Vector3(1, 4, 40));  // face at x = 1.5
+    Box("WallZ", Vector3(0, 1, 2), Vector3(40, 4, 1));  // face at z = 1.5
+    const Vector3 start(0, 0.9f, 0);
+    const Vector3 motions[] = {
+        {3, 0, 0}, {3, 0, 3}, {3, 0, 1}, {-1, 0, 2}, {0.5f, 0, 0.25f}, {-2, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0},
+    };
+    CapsuleMoveResult expected[std::size(motions)];
+    for (std::size_t i = 0; i < std::size(motions); ++i) expected[i] = Physics::CapsuleMoveAndSlide(Move(start, motions[i]));
+
+    GameObject& self = Object("Self", start);
+    self.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Capsule(self, 0.4f, 1.8f);
+    StepFrames(1);
+    for (std::size_t i = 0; i < std::size(motions); ++i) {
+        CapsuleMove m = Move(start, motions[i]);
+        m.ignoreBody = self.GetComponent<Rigidbody>();
+        const CapsuleMoveResult r = Physics::CapsuleMoveAndSlide(m);
+        testing_support::ExpectNear(r.position, expected[i].position, 1e-5f);
+        ASSERT_EQ(r.contactCount, expected[i].contactCount) << i;
+        for (int k = 0; k < r.contactCount; ++k)
+            testing_support::ExpectNear(r.normals[static_cast<std::size_t>(k)],
+                                        expected[i].normals[static_cast<std::size_t>(k)], 1e-5f);
+        EXPECT_EQ(r.blocked, expected[i].blocked) << i;
+    }
+
+    GameObject& other = Object("Other", Vector3(-2, 0.9f, 0));
+    other.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Capsule(other, 0.4f, 1.8f);
+    StepFrames(1);
+    CapsuleMove m = Move(start, Vector3(-3, 0, 0));
+    m.ignoreBody = self.GetComponent<Rigidbody>();
+    const CapsuleMoveResult r = Physics::CapsuleMoveAndSlide(m);
+    EXPECT_NEAR(r.position.x, -2.0f + 0.8f + 0.01f, 0.01f);
+    ASSERT_EQ(r.contactCount, 1);
+    testing_support::ExpectNear(r.normals[0], Vector3(1, 0, 0), 1e-3f);
 }
 
 }  // namespace
