@@ -14,79 +14,19 @@
 #include <memory>
 #include <string>
 
-#include "content/GameConfigurationAsset.h"
-#include "content/GameSceneTemplates.h"
+#include "content/GameScene.h"
 #include "content/LevelTemplates.h"
-#include "engine/animation/Animation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "gameplay/AimButtonPanel.h"
-#include "gameplay/DangerBar.h"
 #include "gameplay/GameManager.h"
-#include "gameplay/HealthBar.h"
-#include "gameplay/Initializer.h"
-#include "gameplay/IntroCamera.h"
-#include "gameplay/Joystick.h"
 #include "gameplay/levels/GameLevel.h"
 
 namespace {
 
-using vellmark::content::kGameConfigurationPath;
-
-template <class T, class TTransform = engine::RectTransform>
-engine::Template Bare(const char* name) {
-    return engine::Templates::Register<TTransform>(std::string("bench.") + name,
-                                                   [](engine::GameObject& root) { root.AddComponent<T>(); });
-}
-
-// The game's configuration with the authored levels; player dependencies the
-// content does not provide yet are bare objects with their component.
-void RegisterConfiguration() {
-    engine::Resources::Register<Vellmark::GameConfiguration>(
-        kGameConfigurationPath, std::function<std::unique_ptr<Vellmark::GameConfiguration>()>([] {
-            auto c = vellmark::content::MakeGameConfiguration();
-            c->_gameLevels = vellmark::content::LevelTemplates();
-            if (!c->_canvas1)
-                c->_canvas1 = engine::Templates::Register<engine::RectTransform>(
-                    "bench.Canvas", [](engine::GameObject& root) { root.AddComponent<engine::Canvas>(); });
-            if (!c->_healthBar) c->_healthBar = Bare<HealthBar>("HealthBar");
-            if (!c->_uiBloodAnimation) c->_uiBloodAnimation = Bare<engine::Animation>("Blood");
-            if (!c->_particleSystemHit) c->_particleSystemHit = Bare<engine::ParticleSystem, engine::Transform>("HitMarker");
-            if (!c->_endLocation) c->_endLocation = engine::Templates::Register("bench.End", [](engine::GameObject&) {});
-            if (!c->_aimController)
-                c->_aimController = engine::Templates::Register("bench.Aim", [](engine::GameObject&) {});
-            if (!c->_joystick)
-                c->_joystick = engine::Templates::Register<engine::RectTransform>(
-                    "bench.Joystick", [](engine::GameObject& root) {
-                        auto& stick = root.AddComponent<Grivel::Joystick>();
-                        auto& knob = engine::GameObject::Create<engine::RectTransform>("Knob", root);
-                        stick.container = static_cast<engine::RectTransform*>(&root.transform());
-                        stick.handle = static_cast<engine::RectTransform*>(&knob.transform());
-                    });
-            if (!c->_dangerBar) c->_dangerBar = Bare<DangerBar>("DangerBar");
-            if (!c->_aimButtonPanel) c->_aimButtonPanel = Bare<Vellmark::AimButtonPanel>("AimButtonPanel");
-            return c;
-        }));
-}
-
-void BuildScene(const vellmark::content::GameSceneTemplates& templates) {
-    auto& intro = engine::GameObject::Create("IntroCamera");
-    intro.AddComponent<engine::Camera>();
-    intro.AddComponent<Vellmark::IntroCamera>();
-    auto& boot = engine::GameObject::Create("Initializer");
-    boot.SetActive(false);
-    boot.AddComponent<Vellmark::Initializer>().gameManager = templates.gameManager;
-    boot.SetActive(true);
-}
 
 bool LevelIsUp() {
     const Vellmark::GameManager* gm = Vellmark::GameManager::instance();
@@ -95,15 +35,13 @@ bool LevelIsUp() {
 
 void BM_LevelInit(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
-    const auto& templates = vellmark::content::RegisterGameSceneTemplates();
-    RegisterConfiguration();
     engine::LogCapture log;  // the game's log stays out of the report
     int frames = 0;
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
         engine::PlayerPrefs::SetInt("currentLevel", index);
         const auto start = std::chrono::steady_clock::now();
-        BuildScene(templates);
+        vellmark::content::BuildGameScene();
         frames = 0;
         while (!LevelIsUp() && frames < 64) {
             world->Step();
