@@ -20,8 +20,8 @@ protected:
         go.transform().SetPosition({0, 1, -5});
         return go.AddComponent<Camera>();
     }
-    Button& MakeButton(Transform& parent, const RectSpec& spec, int& clicks) {
-        RectTransform& rt = MakeRect(parent, "Button", spec);
+    Button& MakeButton(Transform& parent, const RectSpec& layout, int& clicks) {
+        RectTransform& rt = MakeRect(parent, "Button", layout);
         rt.gameObject().AddComponent<Image>();
         Button& b = rt.gameObject().AddComponent<Button>();
         b.onClick.AddListener([&clicks] { ++clicks; });

@@ -13,7 +13,7 @@ namespace {
 
 struct LayoutCase {
     const char* name;
-    RectSpec spec;
+    RectSpec layout;
     // Pivot in screen pixels and rect size in canvas units, per screen.
     Vector2 worldAtReference;
     Vector2 worldAtDouble;
@@ -25,7 +25,7 @@ class RectLayoutTest : public UiFixture, public ::testing::WithParamInterface<La
 TEST_P(RectLayoutTest, PlacesPivotInScreenPixelsAtBothScreenSizes) {
     const LayoutCase& c = GetParam();
     Canvas& canvas = MakeCanvas();
-    RectTransform& rt = MakeRect(canvas.transform(), c.name, c.spec);
+    RectTransform& rt = MakeRect(canvas.transform(), c.name, c.layout);
 
     StepFrames(1);
     EXPECT_FLOAT_EQ(rt.position().x, c.worldAtReference.x);
@@ -41,7 +41,7 @@ TEST_P(RectLayoutTest, PlacesPivotInScreenPixelsAtBothScreenSizes) {
     // Canvas units do not change with the screen; the anchored position neither.
     EXPECT_FLOAT_EQ(rt.rect().width, c.rectSize.x);
     EXPECT_FLOAT_EQ(rt.rect().height, c.rectSize.y);
-    EXPECT_EQ(rt.anchoredPosition(), c.spec.anchoredPosition);
+    EXPECT_EQ(rt.anchoredPosition(), c.layout.anchoredPosition);
 }
 
 INSTANTIATE_TEST_SUITE_P(
