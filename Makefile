@@ -11,7 +11,7 @@ deps:
 
 build-release: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target vellmark
 
 build-asan: deps
 	cmake --preset asan >/dev/null
@@ -23,7 +23,9 @@ run: build-release
 test: build-asan
 	ctest --preset asan -j $(JOBS)
 
-bench: build-release
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
