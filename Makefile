@@ -1,5 +1,5 @@
 # The two entry points. Each does all set-up on a fresh machine.
-#   make run   install what is missing, build, run the game headless with the scripted player
+#   make run   install what is missing, build, run the game headless
 #   make test  install, build with AddressSanitizer + UndefinedBehaviorSanitizer, run every test
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 60
