@@ -186,9 +186,11 @@ void GameManager::InitUI() {
             audioSource = GetComponent<engine::AudioSource>();
             _isUIInitialized = true;
             const GameConfiguration* c = config();
-            uiController = c != nullptr
-                               ? CreateDependencyOf<UIController>(c->uiControllerPrefab(), "UI controller", nullptr)
-                               : nullptr;
+            if (c == nullptr || !c->uiControllerPrefab()) {
+                engine::Debug::LogError("GameManager: the configuration has no UI controller template");
+            } else {
+                uiController = engine::Instantiate<UIController>(c->uiControllerPrefab());
+            }
             if (UIController* ui = uiController.get()) ui->Init(this);
         }
         if (UIController* ui = uiController.get())

@@ -116,6 +116,8 @@ TEST_F(LevelLoadingTest, PlayerDependenciesAreCreatedOnceInOrderWithTheirPrefix)
         EXPECT_GT(go.GetInstanceID(), lastId) << name << " made out of order";
         lastId = go.GetInstanceID();
     }
+    ASSERT_NE(gm->uiController.get(), nullptr);
+    EXPECT_EQ(gm->uiController->gameObject().name(), "UIController");  // not one of the player's objects
     EXPECT_NE(gm->lookAtConstraint.get(), nullptr);
     engine::Transform* canvas = &gm->canvas1->transform();
     EXPECT_EQ(gm->healthBar->transform().parent(), canvas);
