@@ -49,6 +49,19 @@ bool RoutineHandle::running() const {
 
 // --- the scheduler ------------------------------------------------------------
 
+namespace {
+// Handles are checked against whichever world is current, and a handle kept in a
+// static outlives its world: generations come from one process-wide count so a
+// handle of a world that is gone never matches a routine of the next one.
+std::uint32_t g_nextGeneration = 1;
+
+std::uint32_t NextGeneration() {
+    const std::uint32_t g = g_nextGeneration;
+    if (++g_nextGeneration == 0) g_nextGeneration = 1;
+    return g;
+}
+}  // namespace
+
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
@@ -76,6 +89,7 @@ RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, Meth
     e.host = Ref<MonoBehaviour>(host);
     e.hostIdentity = &host;
     e.hostObject = &go;
+    e.generation = NextGeneration();
     e.wait = Wait{};
     e.name = name;
     e.live = true;
