@@ -416,6 +416,10 @@ void World::UnloadSceneObjects() {
         if (go != nullptr && !go->destroying_ && go->transform_->parent_ == nullptr && !go->dontDestroyOnLoad_)
             DestroyGameObjectNow(*go);
     }
+    // OnDestroy of an unloaded object may have destroyed a surviving one: this
+    // is still the end of the frame, so it goes now rather than being forgotten.
+    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (Object* o = pendingDestroy_[i].get()) DestroyNow(*o);
     pendingDestroy_.clear();
 }
 

@@ -3,6 +3,8 @@
 #include "support/CallbackJournal.h"
 #include "support/WorldFixture.h"
 #include "engine/core/SceneManager.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineWaits.h"
 
 using namespace engine;
 using engine::testing::Journal;
@@ -118,6 +120,58 @@ TEST_F(Scenes, ReloadingTheActiveSceneRebuildsItAndStaticHandlesReadAbsent) {
     StepFrames(1);
     EXPECT_FALSE(a);
     EXPECT_NE(GameObject::Find("a"), nullptr);
+}
+
+TEST_F(Scenes, KeptObjectsSurviveALoadWithTheirChildrenAndRunningRoutines) {
+    GameObject& keeper = Create("keeper");
+    GameObject& child = Create("child", &keeper.transform());
+    DontDestroyOnLoad(keeper);
+    auto& b = keeper.AddComponent<JournalingBehaviour>(journal, "keep");
+    b.recordUpdates = false;
+    int ticks = 0;
+    auto tick = [&]() -> Routine {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    RoutineHandle h = b.StartCoroutine(tick());
+    Ref<GameObject> kept(keeper);
+    Ref<GameObject> keptChild(child);
+    StepFrames(1);
+    SceneManager::LoadScene("Game");
+    StepFrames(1);
+    SceneManager::LoadScene("Start");
+    StepFrames(2);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(keptChild);
+    EXPECT_TRUE(h.running());
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Start");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "keep.OnDestroy"), 0);
+}
+
+// Destroys another object from its OnDestroy, as a level piece taking its helper along.
+class TakesAlong : public MonoBehaviour {
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override { Destroy(other); }
+};
+
+TEST_F(Scenes, AKeptObjectDestroyedFromAnUnloadedOnesOnDestroyGoesWithTheLoad) {
+    GameObject& keeper = Create("keeper");
+    DontDestroyOnLoad(keeper);
+    keeper.AddComponent<JournalingBehaviour>(journal, "keep").recordUpdates = false;
+    Create("piece").AddComponent<TakesAlong>().other = keeper;
+    Ref<GameObject> kept(keeper);
+    StepFrames(1);
+    journal.clear();
+    SceneManager::LoadScene("Start");
+    StepFrames(1);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "keep.OnDestroy"), 1);
+    StepFrames(1);
+    EXPECT_EQ(GameObject::Find("keeper"), nullptr);
 }
 
 }  // namespace
