@@ -224,4 +224,18 @@ TEST_F(Events, AThrowingHandlerIsLoggedAndTheRaiseGoesOn) {
     log().Clear();
 }
 
+TEST_F(Events, DisabledAndInactiveListenersKeepTheirSubscriptions) {
+    Event<int> hit;
+    Listener& disabled = MakeListener("disabled");
+    Listener& inactive = MakeListener("inactive");
+    hit.Add(&disabled, &Listener::OnHit);
+    hit.Add(&inactive, &Listener::OnHit);
+    disabled.SetEnabled(false);
+    inactive.gameObject().SetActive(false);
+    StepFrames(1);
+    hit.Raise(3);
+    EXPECT_EQ(hit.count(), 2);
+    EXPECT_EQ(journal, (Lines{"disabled hit 3", "inactive hit 3"}));
+}
+
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include "support/CallbackJournal.h"
 #include "support/WorldFixture.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/System.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineWaits.h"
 
 using namespace engine;
 using engine::testing::Journal;
@@ -43,6 +47,53 @@ TEST_F(FrameOrder, PhasesAndCallbacksRunInTheContractOrder) {
     StepFrames(1);
     EXPECT_EQ(journal, (Journal{"B.Start", "B.FixedUpdate", "FixedStep", "Input", "B.Update", "Tweens", "Navigation",
                                 "Animation", "PostLateUpdate", "Render", "B.OnDisable", "B.OnDestroy", "FrameEnd"}));
+}
+
+// Journals OnGUI and a method called by name too.
+class FullProbe : public JournalingBehaviour {
+public:
+    FullProbe(Journal& journal, std::string label) : JournalingBehaviour(journal, std::move(label)), journal_(journal) {
+        RegisterMethod("Ping", &FullProbe::Ping);
+    }
+    void OnGUI() override { journal_.push_back(label() + ".OnGUI"); }
+    void Ping() { journal_.push_back("delayed call"); }
+
+private:
+    Journal& journal_;
+};
+
+TEST_F(FrameOrder, EveryStepOfAFrameRunsInTheContractOrder) {
+    SceneManager::Register("OrderNext", 7, [this] { journal.push_back("scene built"); });
+    GameObject& go = Create("b");
+    DontDestroyOnLoad(go);
+    auto& b = go.AddComponent<FullProbe>(journal, "B");
+    auto& v = Create("v").AddComponent<JournalingBehaviour>(journal, "V");
+    v.recordUpdates = false;
+    StepFrames(1);
+    auto routine = [&]() -> Routine {
+        co_await NextFrame();
+        journal.push_back("routine");
+        co_await WaitForEndOfFrame();
+        journal.push_back("end-of-frame routine");
+    };
+    b.StartCoroutine(routine());
+    b.Invoke("Ping", 0.0f);
+    b.onUpdate = [&] {
+        Destroy(&v.gameObject());
+        b.onUpdate = nullptr;
+    };
+    MainThreadQueue::Post([&] { journal.push_back("main-thread queue"); });
+    SceneManager::LoadScene("OrderNext");
+    auto& late = Create("late").AddComponent<JournalingBehaviour>(journal, "L");
+    DontDestroyOnLoad(late.gameObject());
+    late.recordUpdates = false;
+    journal.clear();
+    StepFrames(1);
+    EXPECT_EQ(journal, (Journal{"main-thread queue", "L.Start", "B.FixedUpdate", "FixedStep", "Input", "B.Update",
+                                "Tweens", "routine", "delayed call", "Navigation", "Animation", "B.LateUpdate",
+                                "PostLateUpdate", "Render", "B.OnGUI", "end-of-frame routine", "V.OnDisable",
+                                "V.OnDestroy", "scene built", "FrameEnd"}));
+    SceneManager::Unregister("OrderNext");
 }
 
 TEST_F(FrameOrder, ServicesAreMadeOncePerWorldAndOutliveItsObjects) {

@@ -246,4 +246,56 @@ TEST_F(Lifecycle, ApplicationEventsReachActiveBehaviours) {
     EXPECT_TRUE(silent.seen.empty());
 }
 
+struct StartCase {
+    const char* name;
+    // Done after the behaviour is made, before its first frame; `undo` sets it going again.
+    void (*act)(JournalingBehaviour&, GameObject& parent);
+    void (*undo)(JournalingBehaviour&, GameObject& parent);
+    bool startsInFirstFrame;
+};
+
+class StartTable : public Lifecycle, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartTable, StartRunsOnceAndOnlyWhileEnabledAndActive) {
+    const StartCase& c = GetParam();
+    GameObject& parent = Create("parent");
+    GameObject& go = Create("go", &parent.transform());
+    auto& b = Add(go, "B");
+    b.recordUpdates = false;
+    c.act(b, parent);
+    StepFrames(1);
+    EXPECT_EQ(b.started(), c.startsInFirstFrame);
+    c.undo(b, parent);
+    StepFrames(2);
+    EXPECT_TRUE(b.started());
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B.Start"), 1);
+}
+
+void Nothing(JournalingBehaviour&, GameObject&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartTable,
+    ::testing::Values(
+        StartCase{"untouched", Nothing, Nothing, true},
+        StartCase{"disabled", [](JournalingBehaviour& b, GameObject&) { b.SetEnabled(false); },
+                  [](JournalingBehaviour& b, GameObject&) { b.SetEnabled(true); }, false},
+        StartCase{"disabledAndEnabledAgain",
+                  [](JournalingBehaviour& b, GameObject&) {
+                      b.SetEnabled(false);
+                      b.SetEnabled(true);
+                  },
+                  Nothing, true},
+        StartCase{"objectDeactivated", [](JournalingBehaviour& b, GameObject&) { b.gameObject().SetActive(false); },
+                  [](JournalingBehaviour& b, GameObject&) { b.gameObject().SetActive(true); }, false},
+        StartCase{"parentDeactivated", [](JournalingBehaviour&, GameObject& p) { p.SetActive(false); },
+                  [](JournalingBehaviour&, GameObject& p) { p.SetActive(true); }, false},
+        StartCase{"disabledThenObjectToggled",
+                  [](JournalingBehaviour& b, GameObject&) {
+                      b.SetEnabled(false);
+                      b.gameObject().SetActive(false);
+                      b.gameObject().SetActive(true);
+                  },
+                  [](JournalingBehaviour& b, GameObject&) { b.SetEnabled(true); }, false}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
