@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "AllocationCounter.h"
+#include "support/WorldFixture.h"
+#include "engine/core/Event.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineWaits.h"
+#include "engine/time/Time.h"
+#include "engine/time/Tweens.h"
+
+using namespace engine;
+
+namespace {
+
+Event<int> g_pulse;
+
+// Uses every timed part of the frame loop at once: updates, an event raised each frame,
+// routines at each kind of wait, a repeating delayed call and a long tween.
+class Busy : public MonoBehaviour {
+public:
+    float value = 0.0f;
+    int heard = 0;
+    int pings = 0;
+    int steps = 0;
+    Busy() { RegisterMethod("Ping", &Busy::Ping); }
+    void Start() override {
+        g_pulse.Add(this, &Busy::Hear);
+        StartCoroutine(EveryFrame());
+        StartCoroutine(EverySoOften());
+        StartCoroutine(AtEndOfFrame());
+        StartCoroutine(WhenReady());
+        InvokeRepeating("Ping", 0.0f, 1.0f / 64.0f);
+        Tweens::To([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1000.0f);
+    }
+    void Update() override { g_pulse.Raise(1); }
+    void Hear(int n) { heard += n; }
+    void Ping() { ++pings; }
+
+private:
+    Routine EveryFrame() {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    }
+    Routine EverySoOften() {
+        for (;;) co_await WaitForSeconds(0.05f);
+    }
+    Routine AtEndOfFrame() {
+        for (;;) co_await WaitForEndOfFrame();
+    }
+    Routine WhenReady() {
+        for (;;) {
+            co_await WaitUntil([this] { return steps % 3 == 0; });
+            co_await NextFrame();
+        }
+    }
+};
+
+class SteadyFrame : public engine::testing::WorldFixture {
+protected:
+    void TearDown() override {
+        g_pulse.Clear();
+        WorldFixture::TearDown();
+    }
+};
+
+TEST_F(SteadyFrame, AllocatesNothingOnTheHeap) {
+    Busy* busy[16];
+    for (auto*& b : busy) b = &Create("busy").AddComponent<Busy>();
+    StepFrames(16);  // warm up: starts run, lists and pools reach their size
+    const std::uint64_t before = timetest::AllocationCount();
+    StepFrames(64);
+    EXPECT_EQ(timetest::AllocationCount() - before, 0u);
+    // The frames did run everything they were meant to.
+    EXPECT_EQ(busy[0]->steps, 80);
+    EXPECT_GE(busy[0]->pings, 80);
+    EXPECT_EQ(busy[0]->heard, 16 * 80);
+    EXPECT_GT(busy[0]->value, 0.0f);
+}
+
+}  // namespace
