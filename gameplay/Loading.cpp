@@ -38,21 +38,21 @@ void Loading::OnDisable() { StopAllCoroutines(); }
 engine::Routine Loading::Fill() {
     co_await engine::NextFrame();
     t_ = 0.0f;
-    engine::Image* img = loadingImg.get();
-    if (img == nullptr) co_return;
+    if (!loadingImg) co_return;
+    // The image is looked up at every step: it may go while the overlay shows.
     for (;;) {
         while (t_ < 1.0f) {
-            img->SetFillAmount(t_);
+            if (engine::Image* img = loadingImg.get()) img->SetFillAmount(t_);
             t_ += engine::Time::deltaTime() * kFillSpeed;
             co_await engine::WaitForEndOfFrame();
         }
-        img->SetFillClockwise(false);
+        if (engine::Image* img = loadingImg.get()) img->SetFillClockwise(false);
         while (t_ > 0.0f) {
-            img->SetFillAmount(t_);
+            if (engine::Image* img = loadingImg.get()) img->SetFillAmount(t_);
             t_ -= engine::Time::deltaTime() * kFillSpeed;
             co_await engine::WaitForEndOfFrame();
         }
-        img->SetFillClockwise(true);
+        if (engine::Image* img = loadingImg.get()) img->SetFillClockwise(true);
     }
 }
 

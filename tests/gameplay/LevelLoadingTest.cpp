@@ -198,6 +198,17 @@ TEST_F(LevelLoadingTest, OverlayFillSweepsUpThenDownCounterClockwise) {
     EXPECT_LT(turnedAt, 30);
 }
 
+TEST_F(LevelLoadingTest, OverlayFillImageDestroyedWhileShownLeavesTheDotsRunning) {
+    SetUpScene();
+    StepFrames(3);
+    engine::Destroy(overlay->loadingImg->gameObject());
+    StepFrames(1);
+    ASSERT_FALSE(overlay->loadingImg);
+    StepSeconds(0.5);  // the fill keeps sweeping with nothing to draw
+    EXPECT_TRUE(overlay->gameObject().activeSelf());
+    EXPECT_EQ(overlay->loadingText->text(), "LOADING\n...");
+}
+
 TEST_F(LevelLoadingTest, MissingIntroCameraOverlayAndTemplatesAreLoggedAndTheRestStillRuns) {
     config = vellmark_test::TestConfiguration(20);
     config->_dangerBar = {};
