@@ -10,7 +10,7 @@
 // - a handler whose target Object has been destroyed is skipped and dropped, so static
 //   events never call into freed objects. Targets that are not Objects must remove
 //   their handlers before they die;
-// - an exception in a handler is logged and the raise goes on.
+// - an exception in a handler is logged, naming the handler's Object, and the raise goes on.
 // A raise allocates nothing: the list is copied into storage the event keeps.
 // Main thread only. The event itself must outlive any raise of it.
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Log.h"
 
@@ -137,9 +138,9 @@ public:
             try {
                 Call(e, args...);
             } catch (const std::exception& ex) {
-                Debug::LogException("event handler", ex.what());
+                LogCallbackException(Owner(e), "event handler", ex.what());
             } catch (...) {
-                Debug::LogException("event handler", "unknown exception");
+                LogCallbackException(Owner(e), "event handler", "unknown exception");
             }
         }
         snapshots_[depth].clear();
@@ -216,6 +217,9 @@ private:
     static bool Alive(const Entry& e) {
         return e.ownerSlot == 0 || ObjectTable::Resolve(e.ownerSlot, e.ownerGeneration) != nullptr;
     }
+
+    // The Object a handler belongs to, to name it in the log; null when it has none.
+    static const Object* Owner(const Entry& e) { return ObjectTable::Resolve(e.ownerSlot, e.ownerGeneration); }
 
     static void Call(const Entry& e, Args&... args) {
         switch (e.kind) {
