@@ -13,6 +13,8 @@ using engine::PlayerPrefs;
 
 namespace {
 
+class PooledArrow : public GameItem {};
+
 class LevelLoadingTest : public vellmark_test::GameFixture {
 protected:
     void SetUpScene(int levels = 20, bool withIntroCamera = true) {
@@ -227,16 +229,28 @@ TEST_F(LevelLoadingTest, MissingIntroCameraOverlayAndTemplatesAreLoggedAndTheRes
 
 TEST_F(LevelLoadingTest, SecondGameManagerRemovesItselfAndTheFirstKeepsItsState) {
     SetUpScene();
+    config->_arrow = vellmark_test::ComponentTemplate<PooledArrow>("PooledArrow");
     StepFrames(8);
     GameManager* first = manager();
     int raised = 0;
     first->AlertEnemies.Add(engine::EventKey(&raised), [&raised] { ++raised; });
+    GameItem* arrow = first->arrowPooler().GetItem();
+    ASSERT_NE(arrow, nullptr);
     engine::Ref<engine::GameObject> second = engine::Instantiate(vellmark_test::TestGameManager(config.get()));
-    StepFrames(1);
+    StepFrames(8);
     EXPECT_FALSE(second);
     EXPECT_EQ(manager(), first);
     first->AlertEnemies.Raise();
     EXPECT_EQ(raised, 1);
+    ASSERT_EQ(first->arrowPooler().usedItems().size(), 1u);
+    EXPECT_EQ(first->arrowPooler().usedItems()[0].get(), arrow);
+    first->arrowPooler().ReturnItem(arrow);
+    EXPECT_EQ(first->arrowPooler().GetItem(), arrow);
+    // The second never started: it brought no level of its own up.
+    int levelsLoaded = 0;
+    for (const auto& e : log().entries())
+        if (e.message.rfind("level ", 0) == 0) ++levelsLoaded;
+    EXPECT_EQ(levelsLoaded, 1);
 }
 
 TEST_F(LevelLoadingTest, ProgressValuesGoThroughTheStore) {

@@ -5,6 +5,7 @@
 #include "GameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/levels/GameItem.h"
 #include "gameplay/levels/GameManagerPooler.h"
 
@@ -119,6 +120,43 @@ TEST_F(PoolerTest, AnItemDestroyedWhileInThePoolIsNeverHandedOutAgain) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, b);
     EXPECT_TRUE(fresh->gameObject().activeSelf());
+}
+
+TEST_F(PoolerTest, EveryItemOnLevelCompletedGoesBackTwoSecondsLaterAndThoseAlreadyBackWarn) {
+    GameConfiguration config;
+    config._arrow = prefab;
+    engine::GameObject& go = Create("GameManager");
+    go.SetActive(false);
+    GameManager& gm = go.AddComponent<GameManager>();
+    gm.gameConfiguration = &config;
+    GameManager::Pooler& arrows = gm.arrowPooler();
+    // Each arrow handles LevelCompleted from its creation on.
+    GameItem* flying = arrows.GetItem();
+    GameItem* stuck = arrows.GetItem();
+    GameItem* back = arrows.GetItem();
+    for (GameItem* arrow : {flying, stuck, back}) gm.LevelCompleted.Add(arrow, &GameItem::Return);
+    engine::GameObject& target = Create("Target");
+    stuck->transform().SetParent(&target.transform());
+    back->gameObject().SetActive(false);
+    arrows.ReturnItem(back);
+
+    gm.LevelCompleted.Raise(LevelCompletedData{120, 30, 75, 2, 4, 80});
+    StepSeconds(1.9);
+    EXPECT_EQ(arrows.usedItems().size(), 2u);
+    EXPECT_TRUE(flying->gameObject().activeSelf());
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
+    StepSeconds(0.2);
+    EXPECT_TRUE(arrows.usedItems().empty());
+    for (GameItem* arrow : {flying, stuck, back}) {
+        EXPECT_FALSE(arrow->gameObject().activeSelf());
+        EXPECT_EQ(arrow->transform().parent(), nullptr);
+    }
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "Item is not in use"));
+    // The one already back keeps its place at the head of the queue.
+    EXPECT_EQ(arrows.GetItem(), back);
+    EXPECT_EQ(arrows.GetItem(), flying);
+    EXPECT_EQ(arrows.GetItem(), stuck);
 }
 
 }  // namespace
