@@ -309,4 +309,19 @@ TEST_F(Tweening, StaleHandlesDoNothing) {
     second.Kill();
 }
 
+TEST_F(Tweening, AHandleFromAWorldThatIsGoneNeverReachesATweenOfTheNext) {
+    float v = 0;
+    Tween old = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
+    ResetWorld();
+    // The fresh world's first tween takes the same slot.
+    Tween fresh = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 2.0f, 0.5f).SetEase(Ease::Linear);
+    EXPECT_FALSE(old.IsActive());
+    old.Kill(true);
+    old.SetDelay(5.0f);
+    EXPECT_TRUE(fresh.IsActive());
+    StepFrames(32);
+    EXPECT_FLOAT_EQ(v, 2.0f);
+    EXPECT_FALSE(fresh.IsActive());
+}
+
 }  // namespace
