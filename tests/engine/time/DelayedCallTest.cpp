@@ -123,4 +123,79 @@ TEST_F(DelayedCalls, SendMessageCallsEveryRegisteredMethodOfThatName) {
     EXPECT_TRUE(log().Contains(LogLevel::Error, "Shatter"));
 }
 
+// Can cancel delayed calls from inside one, of itself or of another latch.
+class Latch : public MonoBehaviour {
+public:
+    int closes = 0;
+    bool cancelSelf = false;
+    Latch* cancelOnClose = nullptr;
+    Latch() { RegisterMethod("Close", &Latch::Close); }
+    void Close() {
+        ++closes;
+        if (cancelSelf) CancelInvoke("Close");
+        if (cancelOnClose != nullptr) cancelOnClose->CancelInvoke("Close");
+    }
+};
+
+struct CancelCase {
+    const char* name;
+    void (*arrange)(Latch& a, Latch& b);
+    int aCloses;
+    int bCloses;
+};
+
+class CancelTable : public DelayedCalls, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelTable, CancelAndDestroyTakeOnlyTheirOwnCalls) {
+    auto& a = Create("a").AddComponent<Latch>();
+    auto& b = Create("b").AddComponent<Latch>();
+    GetParam().arrange(a, b);
+    StepSeconds(0.5);
+    EXPECT_EQ(a.closes, GetParam().aCloses);
+    if (GetParam().bCloses >= 0) {
+        EXPECT_EQ(b.closes, GetParam().bCloses);
+    }
+    EXPECT_EQ(errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelTable,
+    ::testing::Values(
+        CancelCase{"repeatingCancelsItselfFromInside",
+                   [](Latch& a, Latch&) {
+                       a.cancelSelf = true;
+                       a.InvokeRepeating("Close", 0.0f, 1.0f / 64.0f);
+                   },
+                   1, 0},
+        CancelCase{"aCallCancelsAnotherDueInTheSameFrame",
+                   [](Latch& a, Latch& b) {
+                       a.cancelOnClose = &b;
+                       a.Invoke("Close", 0.1f);
+                       b.Invoke("Close", 0.1f);
+                   },
+                   1, 0},
+        CancelCase{"cancelLeavesAnotherBehavioursCallOfThatName",
+                   [](Latch& a, Latch& b) {
+                       a.Invoke("Close", 0.1f);
+                       b.Invoke("Close", 0.1f);
+                       a.CancelInvoke("Close");
+                   },
+                   0, 1},
+        CancelCase{"cancelWhileInactive",
+                   [](Latch& a, Latch& b) {
+                       a.Invoke("Close", 0.1f);
+                       b.Invoke("Close", 0.1f);
+                       a.gameObject().SetActive(false);
+                       a.CancelInvoke();
+                   },
+                   0, 1},
+        CancelCase{"destroyingTheBehaviourAloneDropsItsCalls",
+                   [](Latch& a, Latch& b) {
+                       a.Invoke("Close", 0.1f);
+                       b.Invoke("Close", 0.1f);
+                       Destroy(&b);
+                   },
+                   1, -1}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
