@@ -154,6 +154,18 @@ TEST_F(LevelLoadingTest, InitLevelReplacesOnlyTheLevelObject) {
     for (int i = 0; i < 20; ++i)
         if (engine::GameObject::Find("Level " + std::to_string(i)) != nullptr) ++levelCount;
     EXPECT_EQ(levelCount, 1);
+    std::vector<engine::Canvas*> canvases;
+    std::vector<Player*> players;
+    std::vector<UIController*> controllers;
+    std::vector<GameLevel*> levels;
+    world().FindObjectsOfType(canvases, true);
+    world().FindObjectsOfType(players, true);
+    world().FindObjectsOfType(controllers, true);
+    world().FindObjectsOfType(levels, true);
+    EXPECT_EQ(canvases.size(), 2u);  // the HUD canvas and the loading overlay's
+    EXPECT_EQ(players.size(), 1u);
+    EXPECT_EQ(controllers.size(), 1u);
+    EXPECT_EQ(levels.size(), 1u);
 }
 
 TEST_F(LevelLoadingTest, OverlayShowsFromTheStartAtEachInitAndHidesASecondAfterThePlayer) {
