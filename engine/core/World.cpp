@@ -269,17 +269,25 @@ void World::DestroyDeferred(Object& object, float delay) {
         return;
     }
     object.destroyPending_ = true;
+    pendingDestroy_.emplace_back(object);
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        // Each child is listed too: one detached before the end of the frame still
+        // goes, rather than staying marked as going for good. Attached, it goes with
+        // its parent and its entry reads null.
         struct Mark {
-            static void Tree(GameObject& g) {
-                g.destroyPending_ = true;
-                Transform& t = g.transform();
-                for (Transform* child : t.children_) Tree(child->gameObject());
+            static void Tree(GameObject& g, std::vector<Ref<Object>>& list) {
+                for (Transform* child : g.transform().children_) {
+                    GameObject& c = child->gameObject();
+                    if (!c.destroyPending_) {
+                        c.destroyPending_ = true;
+                        list.emplace_back(c);
+                    }
+                    Tree(c, list);
+                }
             }
         };
-        Mark::Tree(*go);
+        Mark::Tree(*go, pendingDestroy_);
     }
-    pendingDestroy_.emplace_back(object);
 }
 
 void World::ProcessDestroys() {

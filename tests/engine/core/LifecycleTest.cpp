@@ -137,6 +137,28 @@ TEST_F(Lifecycle, DestroyingAParentTakesChildrenWithCallbacks) {
     EXPECT_EQ(world().gameObjectCount(), 0);
 }
 
+TEST_F(Lifecycle, AChildDetachedAfterItsParentWasDestroyedStillGoesAtTheEndOfTheFrame) {
+    GameObject& p = Create("p");
+    GameObject& c = Create("c", &p.transform());
+    GameObject& g = Create("g", &c.transform());
+    Add(p, "P");
+    Add(c, "C");
+    Add(g, "G");
+    Ref<GameObject> child(c);
+    Ref<GameObject> grandchild(g);
+    StepFrames(1);
+    journal.clear();
+    Destroy(&p);
+    EXPECT_TRUE(c.destroyPending());
+    c.transform().SetParent(nullptr);
+    StepFrames(1);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(grandchild);
+    EXPECT_EQ(world().gameObjectCount(), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "C.OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "G.OnDestroy"), 1);
+}
+
 TEST_F(Lifecycle, DestroyWithDelayWaitsGameTime) {
     GameObject& go = Create();
     Ref<GameObject> ref(go);
