@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "HubScene.h"
@@ -210,6 +212,29 @@ TEST_F(LevelLoadingTest, OverlayFillSweepsUpThenDownCounterClockwise) {
     }
     EXPECT_GT(turnedAt, 20);
     EXPECT_LT(turnedAt, 30);
+}
+
+TEST_F(LevelLoadingTest, OverlayDotsShowEachStepForAboutPointOneFiveSecondsAndStartOver) {
+    SetUpScene();
+    auto* text = overlay->loadingText.get();
+    std::vector<std::string> shown{text->text()};
+    std::vector<int> frames{0};
+    for (int i = 0; i < 60; ++i) {  // under a second: the player has not hidden it yet
+        StepFrames(1);
+        if (text->text() != shown.back()) {
+            shown.push_back(text->text());
+            frames.push_back(0);
+        }
+        ++frames.back();
+    }
+    const std::vector<std::string> cycle = {"LOADING\n", "LOADING\n.", "LOADING\n..", "LOADING\n..."};
+    ASSERT_GE(shown.size(), 6u);
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cycle[i % 4]) << "step " << i;
+    // 0.15 s is 9.6 frames of 1/64 s.
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+        EXPECT_GE(frames[i], 9) << "step " << i;
+        EXPECT_LE(frames[i], 10) << "step " << i;
+    }
 }
 
 TEST_F(LevelLoadingTest, OverlayFillImageDestroyedWhileShownLeavesTheDotsRunning) {
