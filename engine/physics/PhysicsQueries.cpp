@@ -112,18 +112,27 @@ public:
             }
             return;
         }
-        if (index >= impl.colliders.size()) return;
-        const ColliderProxy& p = impl.colliders[index];
+        if (index < impl.colliders.size()) Standalone(static_cast<int>(index));
+    }
+
+    // A collider with a Bullet object of its own (static, a trigger, or a mesh).
+    void Standalone(int id) {
+        const ColliderProxy& p = filter_.impl.colliders[static_cast<std::size_t>(id)];
         if (!filter_.Accepts(p)) return;
         if (p.built.shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-            Analytic(static_cast<int>(index));
+            Analytic(id);
             return;
         }
+        const btCollisionObject* o = p.object.get();
         const btTransform from(btQuaternion::getIdentity(), from_);
         const btTransform to(btQuaternion::getIdentity(), to_);
         btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
                                         o->getWorldTransform(), *this);
     }
+
+    // Distance along the ray past which no hit can count any more.
+    btScalar reach() const { return allFound_ != nullptr ? length_ : m_closestHitFraction * length_; }
+    const btVector3& dir() const { return dir_; }
 
     // Mesh hits from Bullet.
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -150,17 +159,26 @@ private:
         Offer(id, t / length_, n);
     }
 
+    // Colliders are met in no set order, so ties go to the lower proxy id and
+    // a full list keeps the nearest.
     void Offer(int id, btScalar fraction, const btVector3& n) {
         if (allFound_ != nullptr) {
-            for (int i = 0; i < *allCount_; ++i)
+            int farthest = 0;
+            for (int i = 0; i < *allCount_; ++i) {
                 if (allFound_[i].collider == id) {
                     if (fraction < allFound_[i].fraction) allFound_[i] = Found{id, fraction, n};
                     return;
                 }
-            if (*allCount_ < allCapacity_) allFound_[(*allCount_)++] = Found{id, fraction, n};
+                if (allFound_[i].fraction > allFound_[farthest].fraction) farthest = i;
+            }
+            if (*allCount_ < allCapacity_)
+                allFound_[(*allCount_)++] = Found{id, fraction, n};
+            else if (*allCount_ > 0 && fraction < allFound_[farthest].fraction)
+                allFound_[farthest] = Found{id, fraction, n};
             return;
         }
-        if (fraction >= m_closestHitFraction) return;
+        if (fraction > m_closestHitFraction) return;
+        if (fraction == m_closestHitFraction && (best.collider < 0 || id >= best.collider)) return;
         best = Found{id, fraction, n};
         m_closestHitFraction = fraction;
     }
@@ -195,9 +213,39 @@ private:
     RayCallback& sink_;
 };
 
+// Up to this many bodies (and colliders riding on them) are tried one by one
+// against their broadphase boxes; past it Bullet's broadphase walks them all.
+constexpr std::size_t kListedMovers = 32;
+
 void CastRay(PhysicsWorldImpl& m, const btVector3& from, const btVector3& to, RayCallback& cb) {
-    RayWalk walk(from, to, cb);
-    m.broadphase.rayTest(from, to, walk);
+    m.UpdateRayQueries();
+    if (m.rayMovers.size() > kListedMovers) {
+        RayWalk walk(from, to, cb);
+        m.broadphase.rayTest(from, to, walk);
+        return;
+    }
+    const btVector3 dir = cb.dir();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        signs[i] = inverse[i] < 0 ? 1u : 0u;
+    }
+    // Movers first: a near one cuts the static walk short.
+    for (const btCollisionObject* o : m.rayMovers) {
+        const btBroadphaseProxy* h = o->getBroadphaseHandle();
+        if (h == nullptr) continue;
+        const btVector3 bounds[2] = {h->m_aabbMin, h->m_aabbMax};
+        btScalar entry;
+        const btScalar reach = cb.reach();
+        if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach + btScalar(1e-4) + reach * btScalar(1e-5)))
+            continue;
+        cb.Visit(o);
+    }
+    m.rayTree.Cast(FromBt(from), FromBt(dir), cb.reach(), [&cb](int id) {
+        cb.Standalone(id);
+        return cb.reach();
+    });
 }
 
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
@@ -268,6 +316,38 @@ bool PrepareRay(Vector3 origin, Vector3 direction, float maxDistance, Vector3& d
 constexpr int kMaxAllHits = 64;
 
 }  // namespace
+
+void PhysicsWorldImpl::UpdateRayQueries() {
+    if (rayTreeStale) {
+        rayTree.Clear();
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            const ColliderProxy& p = colliders[i];
+            if (p.collider == nullptr || !p.inBullet || !p.object || p.body >= 0) continue;
+            if (const btBroadphaseProxy* h = p.object->getBroadphaseHandle())
+                rayTree.Add(static_cast<int>(i), FromBt(h->m_aabbMin), FromBt(h->m_aabbMax));
+        }
+        rayTree.Build();
+        rayTreeStale = rayTreeMoved = false;
+    } else if (rayTreeMoved) {
+        for (int slot = 0; slot < rayTree.size(); ++slot) {
+            const ColliderProxy& p = colliders[static_cast<std::size_t>(rayTree.IdAt(slot))];
+            if (!p.object) continue;  // gone; its leaf is refused at the query
+            if (const btBroadphaseProxy* h = p.object->getBroadphaseHandle())
+                rayTree.SetBox(slot, FromBt(h->m_aabbMin), FromBt(h->m_aabbMax));
+        }
+        rayTree.Refit();
+        rayTreeMoved = false;
+    }
+    if (rayMoversStale) {
+        rayMovers.clear();
+        for (const BodyProxy& b : bodies)
+            if (b.rb != nullptr && b.body && b.compound && b.compound->getNumChildShapes() > 0)
+                rayMovers.push_back(b.body.get());
+        for (const ColliderProxy& p : colliders)
+            if (p.collider != nullptr && p.inBullet && p.object && p.body >= 0) rayMovers.push_back(p.object.get());
+        rayMoversStale = false;
+    }
+}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction triggers) {

@@ -183,6 +183,7 @@ void PhysicsWorldImpl::InsertCollider(int id) {
     p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics.updateSingleAabb(p.object.get());
     p.inBullet = true;
+    (p.body >= 0 ? rayMoversStale : rayTreeStale) = true;
 }
 
 void PhysicsWorldImpl::EjectCollider(int id) {
@@ -198,6 +199,7 @@ void PhysicsWorldImpl::EjectCollider(int id) {
     if (p.object) {
         if (p.inBullet) dynamics.removeCollisionObject(p.object.get());
         p.object.reset();
+        (p.body >= 0 ? rayMoversStale : rayTreeStale) = true;
     }
     p.built = BuiltShape{};
     p.body = -1;
@@ -209,10 +211,12 @@ void PhysicsWorldImpl::AddToBullet(BodyProxy& b) {
     const int group = b.kinematic ? kKinematic : kDynamic;
     const bool empty = b.compound == nullptr || b.compound->getNumChildShapes() == 0;
     dynamics.addRigidBody(b.body.get(), group, empty ? 0 : MaskFor(group));
+    rayMoversStale = true;
 }
 
 void PhysicsWorldImpl::RemoveFromBullet(BodyProxy& b) {
     if (b.body && b.body->getBroadphaseHandle() != nullptr) dynamics.removeRigidBody(b.body.get());
+    rayMoversStale = true;
 }
 
 void PhysicsWorldImpl::RebuildCompound(int bodyId) {
@@ -401,6 +405,7 @@ void PhysicsWorldImpl::Sync() {
         p.position = pos;
         p.rotation = rot;
         p.movedStep = stepIndex;
+        if (p.body < 0) rayTreeMoved = true;
         p.object->setWorldTransform(ToBt(pos, rot) * p.built.offset);
         dynamics.updateSingleAabb(p.object.get());
     }
@@ -437,6 +442,9 @@ void PhysicsWorldImpl::Sync() {
         dynamics.updateSingleAabb(&body);
     }
     if (jointsPending) BuildJoints();
+    // Here rather than at the first ray, so that a steady frame's rays find
+    // them ready.
+    UpdateRayQueries();
 }
 
 void PhysicsWorldImpl::SyncChildren(BodyProxy& b, Vector3 bodyPosition, Quaternion bodyRotation) {

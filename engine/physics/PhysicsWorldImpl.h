@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/AabbTree.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -139,6 +140,16 @@ struct PhysicsWorldImpl {
     unsigned settingsVersion = ~0u;
     std::uint64_t stepIndex = 1;
     std::uint64_t syncedFrame = ~0ull;
+
+    // Ray queries (PhysicsQueries.cpp): standalone colliders without a body in
+    // a tree of their broadphase boxes; everything that moves with a body in
+    // a plain list.
+    AabbTree rayTree;
+    std::vector<const btCollisionObject*> rayMovers;
+    bool rayTreeStale = true;   // a static collider came or went
+    bool rayTreeMoved = false;  // one moved or was resized
+    bool rayMoversStale = true;
+    void UpdateRayQueries();
 
     // Registration.
     int NewCollider();
