@@ -22,7 +22,7 @@
 #include "engine/platform/Log.h"
 
 // Counts every heap allocation of the process.
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long before = bench_support::Allocations();
+        const long before = counting::Allocations();
         drive();
         system.Run(FramePhase::Animation);
-        allocations += bench_support::Allocations() - before;
+        allocations += counting::Allocations() - before;
         ++frames;
     }
     long events = 0;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -30,7 +30,7 @@ void BM_EventRaise(benchmark::State& state) {
         hit.Add(&c, &Counter::OnHit);
     }
     hit.Raise(1);  // warm up: the snapshot storage is made once
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long raises = 0;
     for (auto _ : state) {
         hit.Raise(1);
@@ -38,7 +38,7 @@ void BM_EventRaise(benchmark::State& state) {
     }
     state.counters["handlers"] = handlers;
     state.counters["allocs_per_raise"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(raises);
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(raises);
     benchmark::DoNotOptimize(counters.front()->total);
 }
 BENCHMARK(BM_EventRaise)->Arg(1)->Arg(8)->Arg(64);
@@ -52,14 +52,14 @@ void BM_EventNestedRaise(benchmark::State& state) {
         if (depth < 4) hit.Raise(depth + 1);
     });
     hit.Raise(0);
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long raises = 0;
     for (auto _ : state) {
         hit.Raise(0);
         ++raises;
     }
     state.counters["allocs_per_raise"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(raises);
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(raises);
 }
 BENCHMARK(BM_EventNestedRaise);
 

@@ -14,7 +14,7 @@
 #include "engine/time/RoutineWaits.h"
 #include "engine/time/Time.h"
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 // --- the world -----------------------------------------------------------------
 
@@ -42,10 +42,10 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < count; ++i) engine::GameObject::Create("walker").AddComponent<Walker>();
     world.StepFrames(8);  // warm up: starts run, routines reach their loop, pools fill
 
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     const std::int64_t framesBefore = world.clock().frameCount();
     for (auto _ : state) world.Step();
-    const long long allocations = bench_support::Allocations() - before;
+    const long long allocations = counting::Allocations() - before;
     const double frames = static_cast<double>(world.clock().frameCount() - framesBefore);
 
     state.counters["behaviours"] = count;

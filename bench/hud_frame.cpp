@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "content/HudTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -93,14 +93,14 @@ void BM_HudFrame(benchmark::State& state) {
         driver.enemies.push_back(&e);
     }
     world.StepFrames(10);
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Step();
         benchmark::DoNotOptimize(gm.joystick->Horizontal());
         ++frames;
     }
-    const long long allocations = bench_support::Allocations() - before;
+    const long long allocations = counting::Allocations() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["stick_touching"] = gm.joystick->IsTouching() ? 1.0 : 0.0;
     Vellmark::GameManager::SetInstance(nullptr);

@@ -20,7 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RandomSound.h"
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void BM_InputFrameWithDrag(benchmark::State& state) {
     world.Service<InputSystem>().UseSource<DragSource>();
     const VirtualButton fire = Input::Button("Fire1");
     world.StepFrames(10);
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Step();
@@ -49,7 +49,7 @@ void BM_InputFrameWithDrag(benchmark::State& state) {
         benchmark::DoNotOptimize(Input::GetTouch(0).deltaPosition);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(counting::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_InputFrameWithDrag);
 
@@ -65,7 +65,7 @@ void BM_IsVisible(benchmark::State& state) {
         go.transform().SetPosition({Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 60.0f)});
         renderers.push_back(&go.AddComponent<MeshRenderer>());
     }
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     for (auto _ : state) {
         int visible = 0;
         for (const MeshRenderer* r : renderers) visible += r->isVisible() ? 1 : 0;
@@ -73,7 +73,7 @@ void BM_IsVisible(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(renderers.size()));
     state.counters["allocs_per_iteration"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IsVisible);
 
@@ -92,10 +92,10 @@ void BM_RandomOneShot(benchmark::State& state) {
     AudioSource& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
     const std::vector<std::shared_ptr<AudioClip>> clips = {AudioClip::Create("a", 0.3f), AudioClip::Create("b", 0.3f),
                                                            AudioClip::Create("c", 0.3f)};
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     for (auto _ : state) RandomSound::PlayOneShot(source, clips, 0.9f, 1.1f);
     state.counters["allocs_per_iteration"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RandomOneShot);
 

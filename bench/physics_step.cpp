@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
@@ -25,7 +25,7 @@ using namespace engine;
 
 namespace {
 
-long long AllAllocations() { return bench_support::Allocations() + BulletAllocator::heapAllocations(); }
+long long AllAllocations() { return counting::Allocations() + BulletAllocator::heapAllocations(); }
 
 constexpr float kDt = 1.0f / 64.0f;
 
@@ -96,7 +96,7 @@ void BM_FixedStep(benchmark::State& state) {
         physics.Step(kDt);
     }
     const long long before = AllAllocations();
-    const long long newBefore = bench_support::Allocations();
+    const long long newBefore = counting::Allocations();
     long long iterations = 0;
     for (auto _ : state) {
         level.MoveWalkers(step++ % 2000);
@@ -104,7 +104,7 @@ void BM_FixedStep(benchmark::State& state) {
         ++iterations;
     }
     state.counters["allocs/step"] = static_cast<double>(AllAllocations() - before) / static_cast<double>(iterations);
-    state.counters["new/step"] = static_cast<double>(bench_support::Allocations() - newBefore) / static_cast<double>(iterations);
+    state.counters["new/step"] = static_cast<double>(counting::Allocations() - newBefore) / static_cast<double>(iterations);
     long long events = 0;
     for (auto* t : level.triggers) events += t->events;
     state.counters["trigger_events"] = static_cast<double>(events);

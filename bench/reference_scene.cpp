@@ -35,7 +35,7 @@
 
 // --- heap allocation count --------------------------------------------------------------------
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -441,7 +441,7 @@ int main(int argc, char** argv) {
 
     Samples work, agentWork, capsuleWork, rayWork, frames;
     counters.measuring = true;
-    const unsigned long long allocationsBefore = static_cast<unsigned long long>(bench_support::Allocations());
+    const unsigned long long allocationsBefore = static_cast<unsigned long long>(counting::Allocations());
     for (int f = 0; f < kMeasuredFrames; ++f) {
         const WallClock::time_point start = WallClock::now();
         world.Step();
@@ -451,7 +451,7 @@ int main(int argc, char** argv) {
         rayWork.Add(rays.last);
         work.Add(agents.last + capsules.last + rays.last);
     }
-    const unsigned long long frameAllocations = static_cast<unsigned long long>(bench_support::Allocations()) - allocationsBefore;
+    const unsigned long long frameAllocations = static_cast<unsigned long long>(counting::Allocations()) - allocationsBefore;
     counters.measuring = false;
 
     // One ray in a tight loop over the pool.
@@ -519,14 +519,14 @@ int main(int argc, char** argv) {
     }
     agentGoals = 0;
     Samples agentFrames;
-    const unsigned long long agentAllocationsBefore = static_cast<unsigned long long>(bench_support::Allocations());
+    const unsigned long long agentAllocationsBefore = static_cast<unsigned long long>(counting::Allocations());
     for (int f = 0; f < kMeasuredFrames; ++f) {
         const WallClock::time_point start = WallClock::now();
         for (NavMeshAgent* a : walkers) sendOn(*a);
         world.Step();
         agentFrames.Add(Micros(WallClock::now() - start));
     }
-    const unsigned long long agentAllocations = static_cast<unsigned long long>(bench_support::Allocations()) - agentAllocationsBefore;
+    const unsigned long long agentAllocations = static_cast<unsigned long long>(counting::Allocations()) - agentAllocationsBefore;
 
     std::printf("Reference frame scene: %zu boxes, %d agents, %d capsules, %d rays a frame\n", boxes.size(), kAgents,
                 kCapsules, kRaysPerFrame);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/time/TransformTweens.h"
@@ -16,7 +16,7 @@ namespace {
 
 // Steps the world once per iteration and reports the heap allocations per frame.
 void MeasureFrames(benchmark::State& state, engine::World& world, int tweens) {
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Step();
@@ -24,7 +24,7 @@ void MeasureFrames(benchmark::State& state, engine::World& world, int tweens) {
     }
     state.counters["tweens"] = tweens;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(frames);
 }
 
 void BM_TweenSteadyFrame(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -81,7 +81,7 @@ void BM_UiFrameWithDrag(benchmark::State& state) {
     world.Service<InputSystem>().UseSource<DragSource>();
     BuildHud(static_cast<int>(state.range(0)));
     world.StepFrames(10);
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Step();
@@ -89,7 +89,7 @@ void BM_UiFrameWithDrag(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+        static_cast<double>(counting::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_UiFrameWithDrag)->Arg(30)->Arg(120);
 
@@ -105,13 +105,13 @@ void BM_FindIntersectingLink(benchmark::State& state) {
     t.SetText(body);
     world.StepFrames(2);
     (void)t.layout();
-    const long long before = bench_support::Allocations();
+    const long long before = counting::Allocations();
     float x = 100.0f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(TextLinkUtility::FindIntersectingLink(t, {x, 1200}, nullptr));
         x = x > 980.0f ? 100.0f : x + 7.0f;
     }
-    state.counters["allocs"] = static_cast<double>(bench_support::Allocations() - before);
+    state.counters["allocs"] = static_cast<double>(counting::Allocations() - before);
 }
 BENCHMARK(BM_FindIntersectingLink);
 
