@@ -13,11 +13,11 @@
 #include <thread>
 
 #include "engine/net/CurlHttpTransport.h"
-#include "engine/net/UnityWebRequest.h"
+#include "engine/net/WebRequest.h"
 
 using engine::CurlHttpTransport;
-using engine::UnityWebRequest;
-using Result = engine::UnityWebRequest::Result;
+using engine::WebRequest;
+using Result = engine::WebRequest::Result;
 
 namespace {
 
@@ -64,7 +64,7 @@ private:
     std::thread thread_;
 };
 
-Result RunToEnd(UnityWebRequest& request) {
+Result RunToEnd(WebRequest& request) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!request.isDone() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -75,7 +75,7 @@ Result RunToEnd(UnityWebRequest& request) {
 
 TEST(CurlHttpTransport, PlainTextServerIsNotAcceptedAsHttps) {
     LoopbackServer server("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nDE");
-    auto request = UnityWebRequest::Get(server.Url());
+    auto request = WebRequest::Get(server.Url());
     request.SetTransport(std::make_shared<CurlHttpTransport>());
     request.SetTimeout(10);
     request.SendWebRequest();
@@ -86,7 +86,7 @@ TEST(CurlHttpTransport, PlainTextServerIsNotAcceptedAsHttps) {
 
 TEST(CurlHttpTransport, SilentServerEndsWithTimeout) {
     LoopbackServer server("");
-    auto request = UnityWebRequest::Get(server.Url());
+    auto request = WebRequest::Get(server.Url());
     request.SetTransport(std::make_shared<CurlHttpTransport>());
     request.SetTimeout(1);
     request.SendWebRequest();
@@ -108,7 +108,7 @@ TEST(CurlHttpTransport, RefusesPlainHttpEvenWhenAskedDirectly) {
 
 TEST(CurlHttpTransport, AbortEndsARunningTransfer) {
     LoopbackServer server("");
-    auto request = UnityWebRequest::Get(server.Url());
+    auto request = WebRequest::Get(server.Url());
     request.SetTransport(std::make_shared<CurlHttpTransport>());
     request.SendWebRequest();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -3,16 +3,16 @@
 #include <memory>
 
 #include "engine/net/FakeHttpTransport.h"
-#include "engine/net/UnityWebRequest.h"
+#include "engine/net/WebRequest.h"
 
 using engine::FakeHttpTransport;
-using engine::UnityWebRequest;
-using Result = engine::UnityWebRequest::Result;
+using engine::WebRequest;
+using Result = engine::WebRequest::Result;
 
 namespace {
 
 // Polls once per frame, as a routine waiting on the request would; returns the frames taken.
-int FramesUntilDone(UnityWebRequest& request, int limit = 100) {
+int FramesUntilDone(WebRequest& request, int limit = 100) {
     int frames = 0;
     while (!request.isDone() && frames < limit) ++frames;
     return frames;
@@ -20,8 +20,8 @@ int FramesUntilDone(UnityWebRequest& request, int limit = 100) {
 
 class WebRequestTest : public ::testing::Test {
 protected:
-    UnityWebRequest Send(const std::string& url) {
-        auto request = UnityWebRequest::Get(url);
+    WebRequest Send(const std::string& url) {
+        auto request = WebRequest::Get(url);
         request.SetTransport(fake);
         request.SendWebRequest();
         return request;
@@ -106,14 +106,14 @@ TEST_F(WebRequestTest, OnlyHttpsUrlsAreSent) {
 TEST_F(WebRequestTest, BodyOverTheCapIsADataProcessingError) {
     fake->Answer(200, std::string(16, 'a'));
     fake->Answer(200, std::string(17, 'a'));
-    auto atCap = UnityWebRequest::Get("https://geo.example.com/");
+    auto atCap = WebRequest::Get("https://geo.example.com/");
     atCap.SetTransport(fake);
     atCap.SetMaxBodyBytes(16);
     atCap.SendWebRequest();
     FramesUntilDone(atCap);
     EXPECT_EQ(atCap.result(), Result::Success);
 
-    auto overCap = UnityWebRequest::Get("https://geo.example.com/");
+    auto overCap = WebRequest::Get("https://geo.example.com/");
     overCap.SetTransport(fake);
     overCap.SetMaxBodyBytes(16);
     overCap.SetTimeout(5);
@@ -140,13 +140,13 @@ TEST_F(WebRequestTest, HungRequestStaysPendingUntilAborted) {
 }
 
 TEST_F(WebRequestTest, DefaultTransportCanBeReplaced) {
-    UnityWebRequest::SetDefaultTransport(fake);
+    WebRequest::SetDefaultTransport(fake);
     fake->Answer(200, "FR");
-    auto request = UnityWebRequest::Get("https://geo.example.com/country/");
+    auto request = WebRequest::Get("https://geo.example.com/country/");
     request.SendWebRequest();
     request.SendWebRequest();
     FramesUntilDone(request);
     EXPECT_EQ(request.text(), "FR");
     EXPECT_EQ(fake->requests().size(), 1u) << "a second send does nothing";
-    UnityWebRequest::SetDefaultTransport(nullptr);
+    WebRequest::SetDefaultTransport(nullptr);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // An HTTPS GET that runs in the background and is polled once a frame:
 //
-//   auto request = UnityWebRequest::Get(url);
+//   auto request = WebRequest::Get(url);
 //   request.SendWebRequest();
 //   co_await WaitUntil([&] { return request.isDone(); });
-//   if (request.result() == UnityWebRequest::Result::Success) use(request.text());
+//   if (request.result() == WebRequest::Result::Success) use(request.text());
 //
 // Only https URLs are sent; anything else ends at once as a ConnectionError without
 // touching the network. Certificates and host names are always verified. The body is
@@ -19,17 +19,17 @@
 
 namespace engine {
 
-class UnityWebRequest {
+class WebRequest {
 public:
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
     static constexpr std::size_t kDefaultMaxBodyBytes = 1024u * 1024u;
 
-    static UnityWebRequest Get(std::string url);
+    static WebRequest Get(std::string url);
 
-    UnityWebRequest(UnityWebRequest&&) noexcept;
-    UnityWebRequest& operator=(UnityWebRequest&&) noexcept;
-    ~UnityWebRequest();
+    WebRequest(WebRequest&&) noexcept;
+    WebRequest& operator=(WebRequest&&) noexcept;
+    ~WebRequest();
 
     const std::string& url() const { return url_; }
     // Seconds for the whole request; 0 means no limit. Set before sending.
@@ -57,7 +57,7 @@ public:
     static std::shared_ptr<HttpTransport> DefaultTransport();
 
 private:
-    explicit UnityWebRequest(std::string url);
+    explicit WebRequest(std::string url);
     void Finish(Result result, std::string error);
     void Take(HttpOutcome& outcome);
 

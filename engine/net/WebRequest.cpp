@@ -1,4 +1,4 @@
-#include "engine/net/UnityWebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <mutex>
 
@@ -30,32 +30,32 @@ bool IsHttpsUrl(std::string_view url) {
     return !host.empty() && host.front() != ':';
 }
 
-UnityWebRequest::UnityWebRequest(std::string url) : url_(std::move(url)) {}
-UnityWebRequest::UnityWebRequest(UnityWebRequest&&) noexcept = default;
-UnityWebRequest& UnityWebRequest::operator=(UnityWebRequest&&) noexcept = default;
-UnityWebRequest::~UnityWebRequest() = default;
+WebRequest::WebRequest(std::string url) : url_(std::move(url)) {}
+WebRequest::WebRequest(WebRequest&&) noexcept = default;
+WebRequest& WebRequest::operator=(WebRequest&&) noexcept = default;
+WebRequest::~WebRequest() = default;
 
-UnityWebRequest UnityWebRequest::Get(std::string url) { return UnityWebRequest(std::move(url)); }
+WebRequest WebRequest::Get(std::string url) { return WebRequest(std::move(url)); }
 
-void UnityWebRequest::SetDefaultTransport(std::shared_ptr<HttpTransport> transport) {
+void WebRequest::SetDefaultTransport(std::shared_ptr<HttpTransport> transport) {
     std::lock_guard lock(g_transportMutex);
     g_defaultTransport = std::move(transport);
 }
 
-std::shared_ptr<HttpTransport> UnityWebRequest::DefaultTransport() {
+std::shared_ptr<HttpTransport> WebRequest::DefaultTransport() {
     std::lock_guard lock(g_transportMutex);
     if (!g_defaultTransport) g_defaultTransport = std::make_shared<CurlHttpTransport>();
     return g_defaultTransport;
 }
 
-void UnityWebRequest::Finish(Result result, std::string error) {
+void WebRequest::Finish(Result result, std::string error) {
     done_ = true;
     result_ = result;
     error_ = std::move(error);
     transfer_.reset();
 }
 
-void UnityWebRequest::SendWebRequest() {
+void WebRequest::SendWebRequest() {
     if (sent_) return;
     sent_ = true;
     if (!IsHttpsUrl(url_)) {
@@ -68,7 +68,7 @@ void UnityWebRequest::SendWebRequest() {
     if (!transfer_) Finish(Result::ConnectionError, "the request could not be started");
 }
 
-void UnityWebRequest::Take(HttpOutcome& outcome) {
+void WebRequest::Take(HttpOutcome& outcome) {
     switch (outcome.kind) {
         case HttpOutcome::Kind::ConnectionError:
             Finish(Result::ConnectionError, std::move(outcome.error));
@@ -92,14 +92,14 @@ void UnityWebRequest::Take(HttpOutcome& outcome) {
     else Finish(Result::Success, {});
 }
 
-bool UnityWebRequest::isDone() {
+bool WebRequest::isDone() {
     if (done_ || !transfer_) return done_;
     HttpOutcome outcome;
     if (transfer_->Poll(outcome)) Take(outcome);
     return done_;
 }
 
-void UnityWebRequest::Abort() {
+void WebRequest::Abort() {
     if (done_) return;
     sent_ = true;
     Finish(Result::ConnectionError, "Request aborted");
