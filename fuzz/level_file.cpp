@@ -1,0 +1,44 @@
+// A level file as the game reads it, and, when the file is accepted, its level
+// built and its navigation meshes made as the game manager makes them. What the
+// loader accepts must be buildable within the loader's own limits: a refused
+// file names what is wrong, an accepted one never crashes or stalls the build.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzInput.h"
+#include "content/ContentLayers.h"
+#include "content/LevelTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/platform/Log.h"
+#include "gameplay/levels/GameLevel.h"
+#include "gameplay/levels/LevelFile.h"
+
+using namespace vellmark::fuzz;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vellmark::content::ContentLayers::Register();  // level files name the content's layers
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::LogCapture log;  // records (and so formats) every message, prints none
+    Vellmark::LevelFileResult file = Vellmark::LevelFile::Parse(AsText(data, size), "fuzz/level.json");
+    if (!file) {
+        Require(!file.error.empty(), "a refused level file gave no error");
+        return 0;
+    }
+    engine::World world;
+    engine::GameObject& root = engine::GameObject::Create("Level");
+    vellmark::content::BuildLevel(*file.level, root);
+    Vellmark::GameLevel* level = root.GetComponent<Vellmark::GameLevel>();
+    Require(level != nullptr && level->NavMesh, "a built level has no navigation part");
+    world.StepFrames(1);
+    level->NavMesh->SetActive(true);
+    world.StepFrames(1);
+    for (auto& surface : level->navMeshSurfaces)
+        if (engine::NavMeshSurface* s = surface.get()) s->BuildNavMesh();
+    world.StepFrames(1);
+    return 0;
+}
