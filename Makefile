@@ -1,16 +1,23 @@
 # The entry points. Each does all set-up on a fresh machine.
 #   make run   install what is missing, build, run the game headless
-#   make test  install, build with AddressSanitizer + UndefinedBehaviorSanitizer, run every test
+#   make test  install, build with AddressSanitizer + UndefinedBehaviorSanitizer, run every test,
+#              then the same tests cross-built for aarch64 under qemu (make test-arm64)
+#   make test-arm64               cross-build for aarch64 (release) and run every test under qemu
+#   make test-arm64 ARM64_ASAN=1  also the aarch64 sanitizer build
 #   make fuzz  install clang, build the loaders' fuzz targets (libFuzzer, ASan + UBSan) and run
 #              each for FUZZ_SECONDS; not part of make test
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 60
 FUZZ_SECONDS ?= 60
+ARM64_ASAN ?= 0
 
-.PHONY: run test deps build-release build-asan bench fuzz clean
+.PHONY: run test deps deps-arm64 build-release build-asan bench test-arm64 fuzz clean
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS_OPTIONS)
+
+deps-arm64:
+	@scripts/install-deps --arm64
 
 build-release: deps
 	cmake --preset release >/dev/null
@@ -23,8 +30,25 @@ build-asan: deps
 run: build-release
 	./build/release/app/vellmark $(RUN_ARGS)
 
+# Everything test-arm64 needs is installed before the native build: the arm64
+# libraries can move the native ones to a newer version.
+test: DEPS_OPTIONS := --arm64
 test: build-asan
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory test-arm64
+
+# The aarch64 game is compared run for run with the native one in build/asan.
+test-arm64: deps-arm64
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS) --target vellmark
+	cmake --preset arm64-release >/dev/null
+	cmake --build --preset arm64-release -j $(JOBS)
+	ctest --preset arm64-release -j $(JOBS)
+ifeq ($(ARM64_ASAN),1)
+	cmake --preset arm64-asan >/dev/null
+	cmake --build --preset arm64-asan -j $(JOBS)
+	ctest --preset arm64-asan -j $(JOBS)
+endif
 
 bench: deps
 	cmake --preset release >/dev/null
