@@ -36,7 +36,7 @@ struct AnimationEvent {
 
 struct AnimationClip {
     std::string name;
-    float length = 1.0f;  // seconds, > 0
+    float length = 1.0f;  // seconds, at least 0.01 from a file
     bool loop = false;
     // Root motion: the clip's root velocity (units per second) and turn rate
     // (degrees per second about the object's up axis), in the object's space.

@@ -15,6 +15,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 256;
+// Shorter clips are authoring mistakes; looping, they would pass thousands of loops a frame.
+constexpr float kMinClipLength = 0.01f;
 
 struct FieldError {
     std::string field;
@@ -159,6 +161,7 @@ AnimationClip ReadClip(const Json& node, const std::string& path) {
     if (const Json* n = Optional(node, "name")) c.name = String(*n, At(path, "name"));
     c.length = Float(Required(node, "length", path), At(path, "length"), 0.0f, 3600.0f);
     if (c.length <= 0.0f) Fail(At(path, "length"), "must be greater than 0");
+    if (c.length < kMinClipLength) Fail(At(path, "length"), "must be at least 0.01 seconds");
     if (const Json* l = Optional(node, "loop")) c.loop = Bool(*l, At(path, "loop"));
     if (const Json* v = Optional(node, "rootVelocity")) {
         const std::string field = At(path, "rootVelocity");

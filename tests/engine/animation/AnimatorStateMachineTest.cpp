@@ -8,6 +8,7 @@
 #include "engine/animation/AnimatorControllerLoader.h"
 #include "engine/animation/AnimatorHash.h"
 #include "engine/animation/AnimatorStateMachine.h"
+#include "engine/animation/ClipEventCrossing.h"
 
 namespace engine {
 namespace {
@@ -120,6 +121,58 @@ TEST(AnimatorStateMachine, AFrameSpanningSeveralLoopsFiresEachLoopsEventsInOrder
     m.Step(1, 0.75f);  // three loops at once
     const std::vector<std::string> expected = {"1 enter 0:Cycle", "1 A", "1 B", "1 A", "1 B", "1 A", "1 B"};
     EXPECT_EQ(m.rec.log, expected);
+}
+
+// A frame that passes very many loops or events (a hitch, a tiny clip played fast, a clip
+// crowded with events) passes a bounded number of them, the latest loops first kept, and ends.
+TEST(AnimatorStateMachine, AFrameOfManyLoopsOrEventsPassesABoundedNumber) {
+    std::string crowded = R"({"layers": [ {"name": "Base", "states": [ {"name": "Crowded", "clip": {"length": 1.0, "events": [)";
+    for (int i = 1; i <= 100; ++i) crowded += (i > 1 ? "," : "") + std::string(R"({"time": )") + std::to_string(i / 100.0) +
+                                             R"(, "function": "E)" + std::to_string(i) + "\"}";
+    crowded += "]}} ]} ]}";
+    struct Case {
+        const char* what;
+        std::string json;
+        float dt;
+        int bound;         // events at most in the frame
+        const char* last;  // the last event passed in it
+    };
+    const Case cases[] = {
+        {"a 0.01 s clip at speed 100",
+         R"({"layers": [ {"name": "Base", "states": [ {"name": "Tiny", "speed": 100, "clip": {"length": 0.01, "loop": true,
+            "events": [ {"time": 0.005, "function": "Tick"} ]}} ]} ]})",
+         kDt, kMaxLoopsPerPass, "Tick"},
+        {"a ten-second hitch over a 0.25 s loop",
+         R"({"layers": [ {"name": "Base", "states": [ {"name": "Cycle", "clip": {"length": 0.25, "loop": true, "events": [
+            {"time": 0.0625, "function": "A"}, {"time": 0.1875, "function": "B"} ]}} ]} ]})",
+         10.0f, 2 * kMaxLoopsPerPass, "B"},
+        {"a clip of a hundred events in one frame", crowded, 1.0f, kMaxEventsPerPass,
+         "E64"},
+    };
+    for (const Case& c : cases) {
+        Machine m(c.json.c_str());
+        m.Step(1, c.dt);
+        ASSERT_GE(m.rec.log.size(), 2u) << c.what;  // the state's entry, then its events
+        EXPECT_LE(static_cast<int>(m.rec.log.size()) - 1, c.bound) << c.what;
+        EXPECT_EQ(m.rec.log.back(), std::string("1 ") + c.last) << c.what;
+        m.rec.log.clear();
+        m.Step(3, c.dt);
+        EXPECT_LE(static_cast<int>(m.rec.log.size()), 3 * c.bound) << c.what;
+    }
+}
+
+// Clips made in code are not checked by the loader: even a loop of 1e-30 s passes a
+// bounded number of events in a frame (the loop count stops growing past 2^53).
+TEST(AnimatorStateMachine, EventCrossingOfAVanishinglyShortLoopEnds) {
+    AnimationClip clip;
+    clip.length = 1e-30f;
+    clip.loop = true;
+    clip.events.push_back(AnimationEvent{});
+    for (double t0 : {0.0, 1.0, 1e6}) {
+        int passed = 0;
+        EXPECT_TRUE(ForEachCrossedEvent(clip, t0, t0 + kDt, false, [&](const AnimationEvent&) { return ++passed, true; }));
+        EXPECT_LE(passed, kMaxEventsPerPass) << t0;
+    }
 }
 
 TEST(AnimatorStateMachine, NonLoopingClipFiresItsEventsOnceAndHoldsItsEnd) {
