@@ -3,6 +3,9 @@
 // sampled on. Distances are in metres unless a field says cells.
 namespace engine {
 
+// Detail sampling finer than this many cells is not possible (Recast would switch it off).
+inline constexpr float kMinDetailSampleCells = 0.9f;
+
 enum class NavMeshPartition {
     Watershed,  // best regions, slowest; the default
     Monotone,   // fast, long thin polygons
@@ -21,7 +24,9 @@ struct NavMeshBuildSettings {
     int maxEdgeLength = 60;         // cells; 0 for no limit
     float maxSimplificationError = 1.3f;  // cells, how far a contour may stray from the border
     int maxVertsPerPoly = 6;        // 3..6
-    float detailSampleDistance = 1.2f;    // metres; below 0.9 gives no detail sampling
+    // Metres between height samples of the detail mesh; at least kMinDetailSampleCells
+    // cells (cellSize times that), else the build is refused.
+    float detailSampleDistance = 1.2f;
     float detailSampleMaxError = 0.2f;    // metres
     NavMeshPartition partition = NavMeshPartition::Watershed;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/navigation/NavMeshQuery.h"
@@ -41,18 +42,29 @@ using ContourSet = std::unique_ptr<rcContourSet, Deleter<rcContourSet, rcFreeCon
 using PolyMesh = std::unique_ptr<rcPolyMesh, Deleter<rcPolyMesh, rcFreePolyMesh>>;
 using PolyMeshDetail = std::unique_ptr<rcPolyMeshDetail, Deleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
-std::unique_ptr<NavMeshData> Fail(const char* stage) {
-    Debug::LogError(std::string("NavMeshBuilder: build failed at ") + stage);
+std::unique_ptr<NavMeshData> Fail(std::string_view stage) {
+    Debug::LogError("NavMeshBuilder: build failed at " + std::string(stage));
     return nullptr;
 }
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool SettingsValid(const NavMeshBuildSettings& s) {
-    return s.cellSize > 0.0f && s.cellHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f &&
-           s.agentClimb >= 0.0f && s.agentSlope >= 0.0f && s.agentSlope < 90.0f && s.minRegionArea >= 0 &&
-           s.mergeRegionArea >= 0 && s.maxEdgeLength >= 0 && s.maxSimplificationError >= 0.0f &&
-           s.detailSampleDistance >= 0.0f && s.detailSampleMaxError >= 0.0f;
+// The first setting out of range, or null. Recast is never handed a setting it mishandles:
+// at a detail sample distance of 0 (or one it rounds to 0, below 0.9 cells) it switches
+// detail sampling off and then reads past a buffer of its own.
+const char* SettingsProblem(const NavMeshBuildSettings& s) {
+    if (!(s.cellSize > 0.0f)) return "cellSize must be greater than 0";
+    if (!(s.cellHeight > 0.0f)) return "cellHeight must be greater than 0";
+    if (!(s.agentHeight > 0.0f)) return "agentHeight must be greater than 0";
+    if (!(s.agentRadius >= 0.0f)) return "agentRadius must not be negative";
+    if (!(s.agentClimb >= 0.0f)) return "agentClimb must not be negative";
+    if (!(s.agentSlope >= 0.0f && s.agentSlope < 90.0f)) return "agentSlope must be 0 to 90 degrees";
+    if (s.minRegionArea < 0 || s.mergeRegionArea < 0 || s.maxEdgeLength < 0) return "cell counts must not be negative";
+    if (!(s.maxSimplificationError >= 0.0f)) return "maxSimplificationError must not be negative";
+    if (!(s.detailSampleDistance >= kMinDetailSampleCells * s.cellSize))
+        return "detailSampleDistance must be at least 0.9 cells (raise it or use smaller cells)";
+    if (!(s.detailSampleMaxError >= 0.0f)) return "detailSampleMaxError must not be negative";
+    return nullptr;
 }
 
 }  // namespace
@@ -65,7 +77,7 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
         if (i < 0 || i >= vertexCount) return Fail("input: triangle index out of range");
     for (const Vector3& v : geometry.vertices)
         if (!Finite(v)) return Fail("input: vertex not finite");
-    if (!SettingsValid(s)) return Fail("settings: out of range");
+    if (const char* problem = SettingsProblem(s)) return Fail(std::string("settings: ") + problem);
 
     const float* verts = &geometry.vertices[0].x;
     const int* tris = geometry.indices.data();
@@ -82,11 +94,14 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
     cfg.minRegionArea = s.minRegionArea;
     cfg.mergeRegionArea = s.mergeRegionArea;
     cfg.maxVertsPerPoly = s.maxVertsPerPoly < 3 ? 3 : (s.maxVertsPerPoly > DT_VERTS_PER_POLYGON ? DT_VERTS_PER_POLYGON : s.maxVertsPerPoly);
-    cfg.detailSampleDist = s.detailSampleDistance < 0.9f * cfg.cs ? 0.0f : s.detailSampleDistance;
+    cfg.detailSampleDist = s.detailSampleDistance;
     cfg.detailSampleMaxError = s.detailSampleMaxError;
     rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0) return Fail("input: geometry has no horizontal extent");
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridColumns)
+        return Fail("input: a grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                    " cells is too large (use larger cells or less geometry)");
 
     BuildContext ctx;
 

@@ -18,8 +18,13 @@ struct NavMeshGeometry {
 
 class NavMeshBuilder {
 public:
-    // Null (with a logged error naming the stage) when the geometry is empty or invalid, or the
-    // level gives nothing walkable, or the result does not fit one tile.
+    // Cells of the voxel grid (across times along); larger grids are refused before any is
+    // allocated. Callers that read outside input keep a budget well below this.
+    static constexpr long long kMaxGridColumns = 4096LL * 4096LL;
+
+    // Null (with a logged error naming the stage) when the geometry is empty or invalid, a
+    // setting is out of range, the grid is too large, the level gives nothing walkable, or the
+    // result does not fit one tile.
     static std::unique_ptr<NavMeshData> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math/Quaternion.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonReader.h"
@@ -23,6 +24,11 @@ constexpr float kMaxCoordinate = 10000.0f;
 // Cells of the navigation grid along one axis; keeps a hostile file from asking
 // for a grid that would exhaust memory.
 constexpr float kMaxGridCells = 4096.0f;
+// The navigation build of a level: its surfaces, and the cells it voxelises (each
+// surface's grid, plus the cells under every box, which is where the build spends its
+// time and memory). The largest authored level uses under half of it.
+constexpr std::size_t kMaxNavSurfaces = 4;
+constexpr double kMaxNavCells = 1000000.0;
 
 template <class E>
 struct EnumNoun;
@@ -242,6 +248,12 @@ private:
         if (!Object(nav, {"surfaces", "boxes"})) return;
         List(nav, "surfaces", true, out.navSurfaces, [&](const Json& j, LevelNavSurface& s) { NavSurface(j, s); });
         if (!ok()) return;
+        if (out.navSurfaces.size() > kMaxNavSurfaces) {
+            Scope s(r_, "surfaces");
+            r_.Fail("a level has at most " + std::to_string(kMaxNavSurfaces) + " navigation surfaces, found " +
+                    std::to_string(out.navSurfaces.size()));
+            return;
+        }
         for (std::size_t i = 1; i < out.navSurfaces.size(); ++i)
             for (std::size_t k = 0; k < i; ++k)
                 if (out.navSurfaces[i].name == out.navSurfaces[k].name) {
@@ -253,16 +265,18 @@ private:
                 }
         List(nav, "boxes", true, out.navBoxes, [&](const Json& j, LevelNavBox& b) { NavBox(j, b, out.navSurfaces); });
         if (!ok()) return;
-        // The grid each surface would be built on.
+        // The grid each surface would be built on, and the cells under its boxes.
+        double cells = 0.0;
         for (std::size_t si = 0; si < out.navSurfaces.size(); ++si) {
+            const float cell = out.navSurfaces[si].settings.cellSize;
             Vector3 lo(kMaxCoordinate, kMaxCoordinate, kMaxCoordinate), hi = -lo;
             for (const LevelNavBox& b : out.navBoxes) {
                 if (b.surface != static_cast<int>(si)) continue;
-                const float reach = b.size.magnitude() * 0.5f;
-                lo = Vector3::Min(lo, b.center - Vector3(reach, reach, reach));
-                hi = Vector3::Max(hi, b.center + Vector3(reach, reach, reach));
+                const Vector3 half = RotatedHalfExtents(b);
+                lo = Vector3::Min(lo, b.center - half);
+                hi = Vector3::Max(hi, b.center + half);
+                cells += std::ceil(2.0 * half.x / cell) * std::ceil(2.0 * half.z / cell);
             }
-            const float cell = out.navSurfaces[si].settings.cellSize;
             if (hi.x >= lo.x && ((hi.x - lo.x) / cell > kMaxGridCells || (hi.z - lo.z) / cell > kMaxGridCells)) {
                 Scope s(r_, "surfaces");
                 Scope item(r_, si);
@@ -271,7 +285,26 @@ private:
                         " cells of " + Number(cell));
                 return;
             }
+            if (hi.x >= lo.x) cells += std::ceil((hi.x - lo.x) / cell) * std::ceil((hi.z - lo.z) / cell);
+            if (cells > kMaxNavCells) {
+                Scope s(r_, "surfaces");
+                Scope item(r_, si);
+                Scope field(r_, "cellSize");
+                r_.Fail("the level's navigation would voxelise more than " +
+                        std::to_string(static_cast<int>(kMaxNavCells)) + " cells with this surface (use larger cells or smaller boxes)");
+                return;
+            }
         }
+    }
+
+    // Half the size of the world box round a rotated box.
+    static Vector3 RotatedHalfExtents(const LevelNavBox& b) {
+        const engine::Quaternion q = engine::Quaternion::Euler(b.rotation);
+        const Vector3 x = q * Vector3(b.size.x * 0.5f, 0.0f, 0.0f);
+        const Vector3 y = q * Vector3(0.0f, b.size.y * 0.5f, 0.0f);
+        const Vector3 z = q * Vector3(0.0f, 0.0f, b.size.z * 0.5f);
+        return {std::fabs(x.x) + std::fabs(y.x) + std::fabs(z.x), std::fabs(x.y) + std::fabs(y.y) + std::fabs(z.y),
+                std::fabs(x.z) + std::fabs(y.z) + std::fabs(z.z)};
     }
 
     void NavSurface(const Json& j, LevelNavSurface& s) {
@@ -284,6 +317,12 @@ private:
         Float(j, "agentClimb", b.agentClimb, 0.0f, 5.0f);
         Float(j, "agentSlope", b.agentSlope, 0.0f, 89.0f);
         Float(j, "cellSize", b.cellSize, 0.05f, 2.0f);
+        // The navigation build samples heights no finer than 0.9 cells.
+        if (ok() && b.detailSampleDistance < engine::kMinDetailSampleCells * b.cellSize) {
+            Scope field(r_, "cellSize");
+            r_.Fail(Number(b.cellSize) + " is coarser than the height sampling of " + Number(b.detailSampleDistance) +
+                    " allows (at most " + Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
+        }
         Float(j, "cellHeight", b.cellHeight, 0.05f, 2.0f);
     }
 

@@ -10,6 +10,8 @@
 //                           cellHeight}],
 //                boxes [{name, center, size, rotation?, surface?}] }   surface: a surface's
 //                name, needed only when there are several surfaces
+//                At most 4 surfaces; cellSize 0.05 to 1.333 m. The build is bounded: each
+//                surface's grid plus the cells under its boxes, 1,000,000 cells in all.
 //   environment{ boxes [{name, center, size, rotation?, surfaceType, layer}] }
 //   zones      [{center, size, zoneType}]
 //   locations  [{name, position, rotation?, locationType, moveLocation, coverLocation,

@@ -173,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "navMesh.surfaces: must not be empty"},
         BrokenCase{"a grid too large to build", "/navMesh/boxes/0/size", Json::array({2000, 1, 2000}),
                    "navMesh.surfaces[0].cellSize: the boxes of this surface span more than"},
+        BrokenCase{"cells too coarse for the height sampling", "/navMesh/surfaces/0/cellSize", Json(1.5),
+                   "navMesh.surfaces[0].cellSize: 1.5 is coarser than the height sampling of 1.2 allows (at most 1.333"},
+        BrokenCase{"the coarsest cells the range allows", "/navMesh/surfaces/0/cellSize", Json(2.0),
+                   "navMesh.surfaces[0].cellSize: 2 is coarser than the height sampling"},
         BrokenCase{"camera inside the view", "/locations/0/cameraLocation/localPosition", Json::array({0, 0, 0}),
                    "locations[0].cameraLocation.localPosition: must be at least 0.1 away"},
         BrokenCase{"a record that is a list", "/locations/0/trigger", Json::array(),
@@ -212,6 +216,64 @@ TEST_F(LevelFileTest, SeveralSurfacesNeedEachBoxToNameOne) {
     r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
     ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.level->navBoxes[0].surface, 1);
+}
+
+// What a level asks of the navigation build is bounded before anything is built: a fine grid
+// over a large box, many surfaces, many large boxes stacked on one grid.
+TEST_F(LevelFileTest, TheNavigationBuildIsBounded) {
+    struct Case {
+        const char* what;
+        void (*change)(Json& doc);
+        const char* message;  // expected in the error, after the file name
+    };
+    const Case cases[] = {
+        {"a 140 m box in 5 cm cells",
+         [](Json& d) {
+             d["navMesh"]["surfaces"][0]["cellSize"] = 0.05;
+             d["navMesh"]["boxes"][0]["size"] = Json::array({140, 1, 140});
+         },
+         "navMesh.surfaces[0].cellSize: the level's navigation would voxelise more than 1000000 cells"},
+        {"eight surfaces",
+         [](Json& d) {
+             for (int i = 1; i < 8; ++i) {
+                 Json s = d["navMesh"]["surfaces"][0];
+                 s["name"] = "Surface " + std::to_string(i);
+                 d["navMesh"]["surfaces"].push_back(s);
+             }
+             d["navMesh"]["boxes"][0]["surface"] = "Navigation";
+         },
+         "navMesh.surfaces: a level has at most 4 navigation surfaces, found 8"},
+        {"a hundred large boxes on one grid",
+         [](Json& d) {
+             for (int i = 0; i < 100; ++i) {
+                 Json b = d["navMesh"]["boxes"][0];
+                 b["name"] = "Slab " + std::to_string(i);
+                 b["center"] = Json::array({0, i, 10});
+                 d["navMesh"]["boxes"].push_back(b);
+             }
+         },
+         "navMesh.surfaces[0].cellSize: the level's navigation would voxelise more than"},
+        {"a box turned 45 degrees spans its diagonal",
+         [](Json& d) {
+             d["navMesh"]["surfaces"][0]["cellSize"] = 0.1;
+             d["navMesh"]["boxes"][0]["size"] = Json::array({400, 1, 2});
+             d["navMesh"]["boxes"][0]["rotation"] = Json::array({0, 45, 0});
+         },
+         "navMesh.surfaces[0].cellSize: the level's navigation would voxelise more than"},
+    };
+    for (const Case& c : cases) {
+        Json doc = ValidDocument();
+        c.change(doc);
+        LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
+        EXPECT_FALSE(r) << c.what;
+        EXPECT_NE(r.error.find(std::string(kFile) + ": " + c.message), std::string::npos) << c.what << ": " << r.error;
+    }
+    // Unturned, the same long box is a thin strip of cells.
+    Json doc = ValidDocument();
+    doc["navMesh"]["surfaces"][0]["cellSize"] = 0.1;
+    doc["navMesh"]["boxes"][0]["size"] = Json::array({400, 1, 2});
+    LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
+    EXPECT_TRUE(r) << r.error;
 }
 
 TEST_F(LevelFileTest, MissingFileIsNamed) {

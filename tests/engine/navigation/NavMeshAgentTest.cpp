@@ -12,9 +12,10 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "AllocationCounter.h"
 #include "NavTestLevel.h"
 #include "support/WorldFixture.h"
+// Counts every heap allocation of this test executable (included from this file only).
+#include "support/CountingAllocator.h"
 
 using namespace engine;
 
@@ -327,7 +328,7 @@ TEST_F(NavMeshAgentTest, WalkingFramesDoNotAllocate) {
     NavigationWorld& nav = world().Service<NavigationWorld>();
     StepFrames(4);
     // The navigation phase and what game code calls each frame, without the rest of the frame.
-    const std::uint64_t before = navtest::AllocationCount();
+    const long long before = counting::Allocations();
     float seen = 0.0f;
     for (int f = 0; f < 128; ++f) {
         nav.Run(FramePhase::Navigation);
@@ -339,7 +340,7 @@ TEST_F(NavMeshAgentTest, WalkingFramesDoNotAllocate) {
             ASSERT_TRUE(walker.SetDestination({5.0f, 0.0f, -8.0f}));
         }
     }
-    EXPECT_EQ(navtest::AllocationCount(), before);
+    EXPECT_EQ(counting::Allocations(), before);
     EXPECT_GT(seen, 0.0f);
     EXPECT_GT(Flat(walker.transform().position(), {-5.0f, 0.0f, 0.0f}), 3.0f);
 }

@@ -148,6 +148,47 @@ TEST(NavMeshBuilderTest, BadInputIsRefusedWithALoggedError) {
     bad.cellSize = 0.0f;
     EXPECT_EQ(NavMeshBuilder::Build(soup.geometry(), bad), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "settings"));
+    // A kilometre of floor in 5 cm cells: refused before the grid is allocated.
+    TriangleSoup huge;
+    huge.AddBox({0.0f, -0.5f, 0.0f}, {1000.0f, 1.0f, 1000.0f});
+    NavMeshBuildSettings fine = navtest::Settings();
+    fine.cellSize = 0.05f;
+    EXPECT_EQ(NavMeshBuilder::Build(huge.geometry(), fine), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "too large"));
+}
+
+// Recast switches detail sampling off at a sample distance of 0 (or below 0.9 cells) and
+// then reads past a buffer of its own; such settings are refused before Recast sees them,
+// and coarse cells build when the sampling is coarse too.
+TEST(NavMeshBuilderTest, DetailSamplingRecastCannotDoIsRefused) {
+    struct Case {
+        const char* what;
+        float cellSize;
+        float detailSampleDistance;
+        bool builds;
+    };
+    const Case cases[] = {
+        {"cells of 1.5 m, sampling every 1.2 m", 1.5f, 1.2f, false},
+        {"cells of 2 m, sampling every 1.2 m", 2.0f, 1.2f, false},
+        {"no sampling", 0.2f, 0.0f, false},
+        {"sampling below 0.9 cells", 0.2f, 0.17f, false},
+        {"cells of 1.5 m, sampling every 1.5 m", 1.5f, 1.5f, true},
+        {"sampling at 0.9 cells", 0.2f, 0.18f, true},
+    };
+    TriangleSoup soup;
+    navtest::AddLevel(soup);
+    for (const Case& c : cases) {
+        LogCapture log;
+        NavMeshBuildSettings s = navtest::Settings();
+        s.cellSize = c.cellSize;
+        s.detailSampleDistance = c.detailSampleDistance;
+        s.minRegionArea = 8;  // the test level is only a few coarse cells wide
+        const auto data = NavMeshBuilder::Build(soup.geometry(), s);
+        EXPECT_EQ(data != nullptr, c.builds) << c.what;
+        if (!c.builds) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "detailSampleDistance")) << c.what;
+        }
+    }
 }
 
 TEST(NavMeshBuilderTest, BoxTopIsWalkable) {
