@@ -17,11 +17,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "gameplay/DangerBar.h"
-#include "gameplay/Enemy.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/Joystick.h"
-#include "gameplay/levels/GameConfiguration.h"
+#include "gameplay/hud/DangerBar.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/hub/GameManager.h"
+#include "gameplay/input/Joystick.h"
+#include "gameplay/hub/GameConfiguration.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/hub/GameManager.h"
 #include "gameplay/levels/GameLevel.h"
 
 namespace {

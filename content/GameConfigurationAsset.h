@@ -3,7 +3,7 @@
 // and the level list. Registered as a resource at kGameConfigurationPath.
 #include <memory>
 
-#include "gameplay/levels/GameConfiguration.h"
+#include "gameplay/hub/GameConfiguration.h"
 
 namespace vellmark::content {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "gameplay/Initializer.h"
-#include "gameplay/IntroCamera.h"
-#include "gameplay/Loading.h"
+#include "gameplay/levels/Initializer.h"
+#include "gameplay/levels/IntroCamera.h"
+#include "gameplay/levels/Loading.h"
 
 namespace vellmark::content {
 namespace {

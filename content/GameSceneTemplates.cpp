@@ -9,10 +9,10 @@
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/ArrowFXPooler.h"
-#include "gameplay/CameraFollow.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/Player.h"
+#include "gameplay/weapons/ArrowFXPooler.h"
+#include "gameplay/camera/CameraFollow.h"
+#include "gameplay/hub/GameManager.h"
+#include "gameplay/player/Player.h"
 #include "ui/UIController.h"
 
 namespace vellmark::content {

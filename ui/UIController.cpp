@@ -1,5 +1,5 @@
 #include "ui/UIController.h"
 
-#include "gameplay/GameManager.h"
+#include "gameplay/hub/GameManager.h"
 
 void UIController::Init(Vellmark::GameManager* manager) { gameManager = manager; }

@@ -1,7 +1,7 @@
 #pragma once
 // Marks a hiding spot: the corner at which an enemy hiding there takes cover.
 #include "engine/core/MonoBehaviour.h"
-#include "gameplay/levels/LocationType.h"
+#include "gameplay/common/LocationType.h"
 
 class EnemyHideLocation : public engine::MonoBehaviour {
 public:

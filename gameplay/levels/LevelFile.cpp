@@ -9,7 +9,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonReader.h"
 #include "engine/storage/JsonText.h"
-#include "gameplay/EnumNames.h"
+#include "gameplay/common/EnumNames.h"
 
 namespace Vellmark {
 namespace {

@@ -29,12 +29,12 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
-#include "gameplay/EnemyBehaviourType.h"
-#include "gameplay/EnemyType.h"
-#include "gameplay/SurfaceType.h"
-#include "gameplay/WeaponType.h"
-#include "gameplay/ZoneType.h"
-#include "gameplay/levels/LocationType.h"
+#include "gameplay/common/EnemyBehaviourType.h"
+#include "gameplay/common/EnemyType.h"
+#include "gameplay/common/SurfaceType.h"
+#include "gameplay/common/WeaponType.h"
+#include "gameplay/common/ZoneType.h"
+#include "gameplay/common/LocationType.h"
 
 namespace Vellmark {
 

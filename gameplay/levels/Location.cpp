@@ -1,6 +1,6 @@
 #include "gameplay/levels/Location.h"
 
-#include "gameplay/Enemy.h"
+#include "gameplay/enemy/Enemy.h"
 
 namespace Vellmark {
 

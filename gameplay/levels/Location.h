@@ -5,7 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "gameplay/levels/LocationType.h"
+#include "gameplay/common/LocationType.h"
 
 namespace engine {
 class Transform;

@@ -1,0 +1,37 @@
+#pragma once
+// A pool of instances of one object template (GameManager::Pooler). Items are
+// reused first in, first out; the pool never shrinks; taking an item does not
+// activate it and giving one back moves it to the scene root without
+// deactivating it.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "gameplay/pools/GameItem.h"
+
+namespace Vellmark {
+
+class GameManagerPooler : public std::enable_shared_from_this<GameManagerPooler> {
+public:
+    explicit GameManagerPooler(engine::Template prefab);
+
+    // Hands out an item: the oldest given-back one, else a fresh instance at
+    // the template's own pose. Items destroyed by other means while they
+    // waited in the pool are dropped, never handed out. Null (logged) only
+    // when the template cannot be instantiated.
+    GameItem* GetItem();
+    // Takes an item back; "Item is not in use" (warning) for one this pool did
+    // not hand out or that was already given back.
+    void ReturnItem(GameItem* item);
+
+    const std::vector<engine::Ref<GameItem>>& availableItems() const { return availableItems_; }
+    const std::vector<engine::Ref<GameItem>>& usedItems() const { return usedItems_; }
+    const engine::Template& prefab() const { return prefab_; }
+
+private:
+    std::vector<engine::Ref<GameItem>> availableItems_;
+    std::vector<engine::Ref<GameItem>> usedItems_;
+    engine::Template prefab_;
+};
+
+}  // namespace Vellmark
