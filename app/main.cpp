@@ -5,6 +5,7 @@
 
 #include "RunOptions.h"
 #include "Scenes.h"
+#include "content/LevelTemplates.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
                    ") at frame " + std::to_string(engine::Time::frameCount()));
     };
     vellmark::RegisterScenes();
+    // Levels keep their navigation meshes under the data folder and come up faster next time.
+    vellmark::content::SetNavMeshCacheFolder(engine::Application::persistentDataPath() + "/navmesh");
     engine::SceneManager::LoadScene(vellmark::kStartSceneIndex);
 
     const engine::Clock& clock = world.clock();

@@ -3,6 +3,9 @@
 // made (level instantiated from its file's data, navigation geometry on, every
 // surface's mesh built, scenery and gameplay objects on, player placed). Each
 // iteration is a fresh world with the stored level index set to the level.
+// BM_LevelInit builds every mesh from nothing (no mesh cache, "cold");
+// BM_LevelInitCached finds them in the cache the game keeps in its data folder
+// ("warm"). BM_NavMeshBuild is the build alone, cold.
 //
 //   bench_level_init [--benchmark_filter=...]   (reports ms per level)
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/hub/GameManager.h"
@@ -33,9 +37,33 @@ bool LevelIsUp() {
     return gm != nullptr && gm->_isUIInitialized && gm->currentLevel() != nullptr;
 }
 
-void BM_LevelInit(benchmark::State& state) {
+// A mesh cache folder of the bench's own for one benchmark, empty at its start.
+class CacheFolder {
+public:
+    explicit CacheFolder(bool use) {
+        if (!use) return;
+        path_ = std::filesystem::path(engine::Application::persistentDataPath()) / "navmesh";
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        vellmark::content::SetNavMeshCacheFolder(path_.string());
+    }
+    ~CacheFolder() { vellmark::content::SetNavMeshCacheFolder(""); }
+
+private:
+    std::filesystem::path path_;
+};
+
+void LevelInit(benchmark::State& state, bool cached) {
     const int index = static_cast<int>(state.range(0));
     engine::LogCapture log;  // the game's log stays out of the report
+    CacheFolder cache(cached);
+    if (cached) {
+        // Fills the cache: the first time the level comes up it builds and keeps its meshes.
+        auto world = std::make_unique<engine::World>();
+        engine::PlayerPrefs::SetInt("currentLevel", index);
+        vellmark::content::BuildGameScene();
+        for (int f = 0; f < 64 && !LevelIsUp(); ++f) world->Step();
+    }
     int frames = 0;
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
@@ -64,6 +92,9 @@ void BM_LevelInit(benchmark::State& state) {
         }
 }
 
+void BM_LevelInit(benchmark::State& state) { LevelInit(state, false); }
+void BM_LevelInitCached(benchmark::State& state) { LevelInit(state, true); }
+
 // The share of step 3: building the level's navigation meshes alone.
 void BM_NavMeshBuild(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
@@ -85,12 +116,14 @@ void BM_NavMeshBuild(benchmark::State& state) {
 
 BENCHMARK(BM_NavMeshBuild)->DenseRange(0, vellmark::content::kLevelCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelInit)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelInitCached)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // A store of its own, so the bench never touches a player's progress.
     const auto dir = std::filesystem::temp_directory_path() / ("vellmark-bench-level-init-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     engine::PlayerPrefs::ReopenIn(dir.string());
+    engine::Application::SetPersistentDataPath(dir.string());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 //
 //   bench_reference_scene [level.csv]   (default: bench/data/peer-level.csv)
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -25,6 +27,11 @@
 #include "engine/core/World.h"
 #include "engine/math/SystemRandom.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
+#include "engine/navigation/NavMeshQuery.h"
+#include "engine/navigation/NavigationWorld.h"
+#include "engine/navigation/TriangleSoup.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -418,6 +425,40 @@ int main(int argc, char** argv) {
     const double buildMs = Micros(WallClock::now() - buildStart) / 1000.0;
     const NavMeshData::Counts counts = surface.navMeshData()->counts();
 
+    // Beside the one-tile build the scene asks for, the engine's fast path on the same
+    // triangles: 64-cell tiles built on the worker pool, with the watershed partition and
+    // with the cheaper layer partition, then that mesh read back from a mesh cache. The
+    // scene below runs on the one-tile mesh.
+    TriangleSoup soup;
+    surface.CollectSources(soup);
+    NavMeshBuildSettings tiledSettings = s;
+    tiledSettings.tileSize = 64;
+    NavMeshBuildSettings fastSettings = tiledSettings;
+    fastSettings.partition = NavMeshPartition::Layers;
+    WallClock::time_point fastStart = WallClock::now();
+    const std::unique_ptr<NavMeshData> tiled = NavMeshBuilder::Build(soup.geometry(), tiledSettings);
+    const double tiledMs = Micros(WallClock::now() - fastStart) / 1000.0;
+    fastStart = WallClock::now();
+    const std::unique_ptr<NavMeshData> fast = NavMeshBuilder::Build(soup.geometry(), fastSettings);
+    const double fastMs = Micros(WallClock::now() - fastStart) / 1000.0;
+    if (!tiled || !fast) {
+        std::fprintf(stderr, "reference_scene: the tiled navigation mesh did not build\n");
+        return 1;
+    }
+    const std::filesystem::path cacheDir =
+        std::filesystem::temp_directory_path() / ("vellmark-bench-reference-" + std::to_string(::getpid()));
+    const NavMeshCache cache(cacheDir.string());
+    cache.Store(soup.geometry(), fastSettings, *fast);
+    fastStart = WallClock::now();
+    const std::unique_ptr<NavMeshData> cached = cache.Load(soup.geometry(), fastSettings);
+    const double cachedMs = Micros(WallClock::now() - fastStart) / 1000.0;
+    std::error_code removeError;
+    std::filesystem::remove_all(cacheDir, removeError);
+    if (!cached || NavMeshCache::TileBytes(*cached) != NavMeshCache::TileBytes(*fast)) {
+        std::fprintf(stderr, "reference_scene: the cached mesh is not the mesh that was kept\n");
+        return 1;
+    }
+
     NavMeshHit middleHit;
     if (!NavMesh::SamplePosition(Vector3::zero(), middleHit, kNearestSearch)) {
         std::fprintf(stderr, "reference_scene: no mesh near the middle\n");
@@ -480,6 +521,22 @@ int main(int argc, char** argv) {
         pathLength += path.Length();
     }
     const double pathUs = Micros(WallClock::now() - pathStart) / static_cast<double>(pairs.size());
+    // The same pairs on the fast path's meshes.
+    auto pairsOn = [&](const NavMeshData& data, double& length) {
+        NavMeshQuery query(data);
+        int complete = 0;
+        length = 0.0;
+        for (const auto& [a, b] : pairs)
+            if (query.CalculatePath(a, b, NavigationWorld::kQueryHalfExtents, path) == NavMeshPathStatus::PathComplete) {
+                ++complete;
+                length += path.Length();
+            }
+        if (complete > 0) length /= complete;
+        return complete;
+    };
+    double tiledLength = 0.0, fastLength = 0.0;
+    const int tiledComplete = pairsOn(*tiled, tiledLength);
+    const int fastComplete = pairsOn(*fast, fastLength);
 
     // One nearest-point query.
     Stream nearRandom(5);
@@ -533,6 +590,13 @@ int main(int argc, char** argv) {
     std::printf("  %d warm-up frames, %d measured frames at 1/64 s\n\n", kWarmupFrames, kMeasuredFrames);
     std::printf("navmesh build            %9.2f ms  (%d polygons, %d vertices; detail %d vertices, %d triangles)\n",
                 buildMs, counts.polygons, counts.vertices, counts.detailVertices, counts.detailTriangles);
+    std::printf("  fast path, 64-cell tiles on the worker pool (%u hardware threads):\n",
+                std::thread::hardware_concurrency());
+    std::printf("    watershed, cold      %9.2f ms  (%d polygons; %d of %zu pairs complete, mean %.2f m)\n", tiledMs,
+                tiled->counts().polygons, tiledComplete, pairs.size(), tiledLength);
+    std::printf("    layers, cold         %9.2f ms  (%d polygons; %d of %zu pairs complete, mean %.2f m)\n", fastMs,
+                fast->counts().polygons, fastComplete, pairs.size(), fastLength);
+    std::printf("    layers, warm (cache) %9.2f ms\n", cachedMs);
     std::printf("per-frame work           mean %8.2f us  median %8.2f us\n", work.Mean(), work.Median());
     std::printf("  agents                 mean %8.2f us  median %8.2f us\n", agentWork.Mean(), agentWork.Median());
     std::printf("  capsules               mean %8.2f us  median %8.2f us\n", capsuleWork.Mean(), capsuleWork.Median());

@@ -74,6 +74,11 @@ engine::Mesh BoxMesh(Vector3 size) {
     return mesh;
 }
 
+std::string& CacheFolder() {
+    static std::string folder;
+    return folder;
+}
+
 void BuildNavigation(const LevelData& d, GameObject& nav, Vellmark::GameLevel& level) {
     std::vector<GameObject*> surfaces;
     for (const auto& s : d.navSurfaces) {
@@ -84,6 +89,7 @@ void BuildNavigation(const LevelData& d, GameObject& nav, Vellmark::GameLevel& l
         surface.SetLayerMask(engine::LayerMask::Layer(ContentLayers::NavMesh));
         surface.SetCollectObjects(engine::CollectObjects::Children);
         surface.SetUseGeometry(engine::NavMeshCollectGeometry::SourceMeshes);
+        surface.SetCacheFolder(CacheFolder());
         level.navMeshSurfaces.emplace_back(&surface);
         surfaces.push_back(&go);
     }
@@ -213,6 +219,9 @@ GameObject& Part(std::string_view name, GameObject& root) {
 }
 
 }  // namespace
+
+void SetNavMeshCacheFolder(std::string folder) { CacheFolder() = std::move(folder); }
+const std::string& NavMeshCacheFolder() { return CacheFolder(); }
 
 std::string ContentDirectory() {
     const char* env = std::getenv("VELLMARK_CONTENT_DIR");

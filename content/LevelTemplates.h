@@ -34,6 +34,12 @@ std::string LevelFilePath(int index);
 // "Level 07".
 std::string LevelTemplateName(int index);
 
+// Where levels keep their built navigation meshes (NavMeshCache), so that a level whose
+// file has not changed comes up without building them again. Empty (the default): every
+// level builds its meshes when it is loaded. The app sets it under its data folder.
+void SetNavMeshCacheFolder(std::string folder);
+const std::string& NavMeshCacheFolder();
+
 // Builds the level object for `level` into `root` (a template builder's root).
 void BuildLevel(const Vellmark::LevelData& level, engine::GameObject& root);
 

@@ -29,6 +29,10 @@ struct NavMeshBuildSettings {
     float detailSampleDistance = 1.2f;
     float detailSampleMaxError = 0.2f;    // metres
     NavMeshPartition partition = NavMeshPartition::Watershed;
+    // Cells along a side of a tile. 0: the whole level is one tile. Tiles are built in
+    // parallel and joined into one mesh; each has a border of its own, so a tiled mesh
+    // differs from a one-tile mesh only in the polygons cut at tile edges.
+    int tileSize = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// One built navigation mesh (Detour), owned. Made by NavMeshBuilder; queried through
-// NavMeshQuery. Move-only.
+// One built navigation mesh (Detour), owned. Made by NavMeshBuilder or read back by
+// NavMeshCache; queried through NavMeshQuery. Move-only: a moved-from one holds no mesh and
+// may only be destroyed or assigned to.
 #include <memory>
 
 #include "engine/math/Vector3.h"
@@ -22,6 +23,8 @@ public:
     ~NavMeshData();
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
+    NavMeshData(NavMeshData&& other) noexcept;
+    NavMeshData& operator=(NavMeshData&& other) noexcept;
 
     dtNavMesh& mesh() const { return *mesh_; }
     const Counts& counts() const { return counts_; }
@@ -29,7 +32,7 @@ public:
     Vector3 boundsMax() const { return boundsMax_; }
 
 private:
-    dtNavMesh* mesh_;
+    dtNavMesh* mesh_ = nullptr;
     Counts counts_;
     Vector3 boundsMin_;
     Vector3 boundsMax_;

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSourceMesh.h"
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/navigation/TriangleSoup.h"
@@ -77,7 +78,9 @@ bool NavMeshSurface::BuildNavMesh() {
         Debug::LogError("NavMeshSurface: \"" + gameObject().name() + "\" found no walkable geometry to build from");
         return false;
     }
-    std::unique_ptr<NavMeshData> built = NavMeshBuilder::Build(soup.geometry(), settings_);
+    std::unique_ptr<NavMeshData> built = cacheFolder_.empty()
+                                             ? NavMeshBuilder::Build(soup.geometry(), settings_)
+                                             : NavMeshCache(cacheFolder_).LoadOrBuild(soup.geometry(), settings_);
     if (!built) {
         Debug::LogError("NavMeshSurface: \"" + gameObject().name() + "\" could not build its navigation mesh");
         return false;

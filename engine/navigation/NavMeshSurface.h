@@ -4,6 +4,7 @@
 // (NavMeshSourceMesh) on objects in its layer mask, active and enabled. The mesh is used
 // while the surface is enabled and active, and goes with it when it is destroyed.
 #include <memory>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
@@ -39,9 +40,14 @@ public:
     void SetCollectObjects(CollectObjects c) { collectObjects_ = c; }
     NavMeshCollectGeometry useGeometry() const { return useGeometry_; }
     void SetUseGeometry(NavMeshCollectGeometry g) { useGeometry_ = g; }
+    // A folder where built meshes are kept and found again (NavMeshCache); empty, the
+    // default: every build starts from nothing.
+    const std::string& cacheFolder() const { return cacheFolder_; }
+    void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
 
-    // Collects, builds and puts the new mesh in place of the old one. On failure (logged) the
-    // old mesh stays and false is returned.
+    // Collects, builds (or finds the mesh kept for the same input in the cache folder) and
+    // puts the new mesh in place of the old one. On failure (logged) the old mesh stays and
+    // false is returned.
     bool BuildNavMesh();
     // Drops the mesh; queries and agents no longer find it.
     void RemoveData();
@@ -63,6 +69,7 @@ private:
     LayerMask layerMask_ = LayerMask::Everything();
     CollectObjects collectObjects_ = CollectObjects::Children;
     NavMeshCollectGeometry useGeometry_ = NavMeshCollectGeometry::Both;
+    std::string cacheFolder_;
     // Held here while not published (disabled), in the world's navigation while published.
     std::unique_ptr<NavMeshData> data_;
     int meshId_ = 0;

@@ -1,6 +1,8 @@
 #include "engine/platform/TaskExecutor.h"
 
+#include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/ThreadPool.h"
@@ -13,7 +15,8 @@ std::atomic<TaskExecutor*> g_installed{nullptr};
 ThreadPool& SharedPool() {
     // The queue must outlive the pool: the pool drains its jobs on exit and they may post.
     (void)MainThreadQueue::pendingCount();
-    static ThreadPool pool(2);
+    // One thread fewer than the cores (the main thread works too), between 2 and 8.
+    static ThreadPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 8));
     return pool;
 }
 

@@ -13,7 +13,8 @@ public:
 
 class Tasks {
 public:
-    // The installed executor, else the shared pool (two worker threads, made on first use).
+    // The installed executor, else the shared pool (one worker thread fewer than the cores,
+    // 2 to 8, made on first use).
     static TaskExecutor& executor();
     // nullptr goes back to the shared pool. The executor must outlive its use.
     static void SetExecutor(TaskExecutor* executor);

@@ -29,6 +29,7 @@ constexpr float kMaxGridCells = 4096.0f;
 // time and memory). The largest authored level uses under half of it.
 constexpr std::size_t kMaxNavSurfaces = 4;
 constexpr double kMaxNavCells = 1000000.0;
+constexpr int kNavTileSize = 64;
 
 template <class E>
 struct EnumNoun;
@@ -324,6 +325,10 @@ private:
                     " allows (at most " + Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
         }
         Float(j, "cellHeight", b.cellHeight, 0.05f, 2.0f);
+        // A level is built in tiles on the worker threads; its paths do not need the
+        // watershed's rounder regions.
+        b.tileSize = kNavTileSize;
+        b.partition = engine::NavMeshPartition::Layers;
     }
 
     void NavBox(const Json& j, LevelNavBox& b, const std::vector<LevelNavSurface>& surfaces) {

@@ -12,6 +12,7 @@
 //                name, needed only when there are several surfaces
 //                At most 4 surfaces; cellSize 0.05 to 1.333 m. The build is bounded: each
 //                surface's grid plus the cells under its boxes, 1,000,000 cells in all.
+//                Surfaces are built in tiles of 64 cells with the layer partition.
 //   environment{ boxes [{name, center, size, rotation?, surfaceType, layer}] }
 //   zones      [{center, size, zoneType}]
 //   locations  [{name, position, rotation?, locationType, moveLocation, coverLocation,
