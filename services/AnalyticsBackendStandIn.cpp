@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/platform/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/JsonText.h"
 #include "services/DeferredCallbacks.h"
 #include "services/ServiceJournal.h"
 
@@ -133,6 +136,32 @@ void AnalyticsBackendStandIn::SetServerValues(std::map<std::string, std::string>
     std::lock_guard lock(state_->mutex);
     state_->server.clear();
     for (auto& [k, v] : values) state_->server.emplace(k, v);
+}
+
+bool AnalyticsBackendStandIn::LoadServerDocument(const std::string& path) {
+    auto fail = [&](const std::string& why) {
+        engine::Debug::LogError("Remote values of the stand-in back end not loaded: " + path + ": " + why);
+        return false;
+    };
+    engine::FileReadResult file = engine::Files::ReadAllText(path, 256 * 1024);
+    if (!file) return fail(file.error);
+    engine::JsonParseResult parsed = engine::JsonText::Parse(file.text);
+    if (!parsed) return fail(parsed.error);
+    if (!parsed.value.is_object()) return fail("the document is not an object");
+    std::map<std::string, std::string> values;
+    for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it) {
+        const engine::Json& v = it.value();
+        if (v.is_string())
+            values[it.key()] = v.get<std::string>();
+        else if (v.is_boolean())
+            values[it.key()] = v.get<bool>() ? "true" : "false";
+        else if (v.is_number())
+            values[it.key()] = v.dump();
+        else
+            return fail(it.key() + ": expected a text, a number or a boolean");
+    }
+    SetServerValues(std::move(values));
+    return true;
 }
 
 void AnalyticsBackendStandIn::SetServerValue(std::string key, std::string value) {

@@ -36,6 +36,9 @@ public:
 
     // --- driven by tests and content -------------------------------------------------
     void SetServerValues(std::map<std::string, std::string> values);
+    // The server's values from a JSON document: one object of texts, numbers or booleans.
+    // A bad document is a logged error naming the file, and the values stay as they were.
+    bool LoadServerDocument(const std::string& path);
     void SetServerValue(std::string key, std::string value);
     void SetDependencyStatus(DependencyStatus status);
     // The next fetch ends with this status (and reason, for a failure).

@@ -21,9 +21,11 @@ struct AttributionEvent {
     }
 };
 
+// An impression's revenue is reported once; records that describe an ad without paying
+// for it carry no revenue.
 struct AdRevenueRecord {
     std::string source;
-    double revenue = 0;
+    std::optional<double> revenue;
     std::string currency;
     std::string network;
     std::string adUnit;

@@ -42,8 +42,8 @@ void AttributionStandIn::Send(const AttributionEvent& event) {
 }
 
 void AttributionStandIn::TrackAdRevenue(const AdRevenueRecord& record) {
-    char revenue[32];
-    std::snprintf(revenue, sizeof revenue, "%.17g", record.revenue);
+    char revenue[32] = "none";
+    if (record.revenue) std::snprintf(revenue, sizeof revenue, "%.17g", *record.revenue);
     std::vector<std::string> args{record.source, revenue, record.currency, record.network, record.adUnit, record.placement};
     for (const auto& [k, v] : record.callbackParameters) args.push_back(k + "=" + v);
     journal_.Record("attribution", "TrackAdRevenue", std::move(args));

@@ -13,6 +13,8 @@ ThirdPartySdks::ThirdPartySdks(engine::World& world)
       gameAnalytics_(journal_, callbacks_),
       social_(journal_, callbacks_) {}
 
+ThirdPartySdks::~ThirdPartySdks() { lifetime_->End(); }
+
 ThirdPartySdks& ThirdPartySdks::Current() { return engine::World::Require().Service<ThirdPartySdks>(); }
 
 }  // namespace services

@@ -6,12 +6,15 @@
 //   auto& sdks = services::ThirdPartySdks::Current();
 //   sdks.mediation().LoadInterstitial(unit);          // as the SDK code calls it
 //   sdks.mediationStandIn().FailNextLoad(AdFormat::Interstitial);  // as a test drives it
+#include <memory>
+
 #include "services/AdMediationStandIn.h"
 #include "services/AnalyticsBackendStandIn.h"
 #include "services/AttributionStandIn.h"
 #include "services/DeferredCallbacks.h"
 #include "services/GameAnalyticsStandIn.h"
 #include "services/HeaderBiddingStandIn.h"
+#include "services/SdkLifetime.h"
 #include "services/ServiceJournal.h"
 #include "services/SocialStandIn.h"
 
@@ -24,6 +27,7 @@ namespace services {
 class ThirdPartySdks {
 public:
     explicit ThirdPartySdks(engine::World& world);
+    ~ThirdPartySdks();
     ThirdPartySdks(const ThirdPartySdks&) = delete;
     ThirdPartySdks& operator=(const ThirdPartySdks&) = delete;
 
@@ -45,9 +49,12 @@ public:
     SocialStandIn& socialStandIn() { return social_; }
 
     ServiceJournal& journal() { return journal_; }
+    // For work on worker threads that calls into the SDKs (see SdkLifetime.h).
+    const std::shared_ptr<SdkLifetime>& lifetime() const { return lifetime_; }
 
 private:
-    // Declared first: the stand-ins hold references to both.
+    std::shared_ptr<SdkLifetime> lifetime_ = std::make_shared<SdkLifetime>();
+    // Declared before the stand-ins, which hold references to both.
     ServiceJournal journal_;
     DeferredCallbacks callbacks_;
     AdMediationStandIn mediation_;

@@ -40,6 +40,7 @@ protected:
 TEST_F(GameSceneStartTest, StoredLevelComesUpWithThePlayerAtItsSpawnPointAndTheOverlayGoes) {
     engine::PlayerPrefs::SetInt("currentLevel", 4);
     engine::SceneManager::LoadScene(vellmark::content::kStartSceneIndex);
+    StepSeconds(4.0);  // the SDK's intro, while the game scene loads behind it
     StepFrames(12);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
     Vellmark::GameManager* gm = Vellmark::GameManager::instance();
