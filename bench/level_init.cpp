@@ -22,7 +22,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshQuery.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -65,6 +67,7 @@ void LevelInit(benchmark::State& state, bool cached) {
         for (int f = 0; f < 64 && !LevelIsUp(); ++f) world->Step();
     }
     int frames = 0;
+    int polygons = 0;
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
         engine::PlayerPrefs::SetInt("currentLevel", index);
@@ -81,9 +84,15 @@ void LevelInit(benchmark::State& state, bool cached) {
             state.SkipWithError("the level did not come up");
             break;
         }
+        // What the level's agents walk on, to show a cached start gives the same meshes.
+        polygons = 0;
+        if (auto* nav = world->FindService<engine::NavigationWorld>())
+            for (int id = 1; id <= nav->meshesAdded(); ++id)
+                if (engine::NavMeshQuery* q = nav->FindMesh(id)) polygons += q->data().counts().polygons;
         world.reset();
     }
     state.counters["frames"] = frames;
+    state.counters["polygons"] = polygons;
     state.counters["errors"] = log.Count(engine::LogLevel::Error);
     for (const auto& e : log.entries())
         if (e.level == engine::LogLevel::Error) {
