@@ -24,17 +24,23 @@ void Clock::SetMode(Mode mode) {
     lastFrameReal_ = std::chrono::steady_clock::now();
 }
 
+namespace {
+// Durations must be finite and positive: an infinite one makes game time
+// infinite at the next frame, NaN poisons every sum it enters.
+bool ValidDuration(double seconds) { return seconds > 0.0 && std::isfinite(seconds); }
+}  // namespace
+
 void Clock::SetFrameTime(double seconds) {
-    if (!(seconds > 0.0)) {
-        Debug::LogError("Clock: frame time must be positive");
+    if (!ValidDuration(seconds)) {
+        Debug::LogError("Clock: frame time must be a finite value > 0");
         return;
     }
     frameTime_ = seconds;
 }
 
 void Clock::SetFixedDeltaTime(double seconds) {
-    if (!(seconds > 0.0)) {
-        Debug::LogError("Clock: fixed delta time must be positive");
+    if (!ValidDuration(seconds)) {
+        Debug::LogError("Clock: fixed delta time must be a finite value > 0");
         return;
     }
     fixedDeltaTime_ = seconds;
@@ -49,7 +55,11 @@ void Clock::SetTimeScale(double scale) {
 }
 
 void Clock::SetMaximumDeltaTime(double seconds) {
-    if (seconds > 0.0) maximumDeltaTime_ = seconds;
+    if (!ValidDuration(seconds)) {
+        Debug::LogError("Clock: maximum delta time must be a finite value > 0");
+        return;
+    }
+    maximumDeltaTime_ = seconds;
 }
 
 int Clock::targetFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : Application::targetFrameRate(); }

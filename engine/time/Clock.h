@@ -19,6 +19,7 @@ public:
 
     void SetMode(Mode mode);
     Mode mode() const { return mode_; }
+    // Durations below must be finite and > 0; other values are refused (logged).
     // Frame time of the headless clock.
     void SetFrameTime(double seconds);
     double frameTime() const { return frameTime_; }

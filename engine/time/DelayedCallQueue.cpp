@@ -1,13 +1,23 @@
 #include "engine/time/DelayedCallQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 namespace engine {
 
 void DelayedCallQueue::Add(MonoBehaviour& target, MethodId method, double delay, double repeatRate) {
+    // A NaN due time sorts nowhere and stops the queue at it; an infinite one
+    // never comes. Either is a fault of the caller, not a call to keep.
+    if (!std::isfinite(delay) || !std::isfinite(repeatRate)) {
+        Debug::LogError("Invoke " + TypeNameOf(target) + "." + target.MethodName(method) +
+                        ": delay and repeat rate must be finite numbers; the call is not scheduled");
+        return;
+    }
     double now = world_.clock().time();
     Insert({Ref<MonoBehaviour>(target), &target, method, now + std::max(delay, 0.0), repeatRate, nextOrder_++});
 }

@@ -17,6 +17,7 @@ class DelayedCallQueue {
 public:
     explicit DelayedCallQueue(World& world) : world_(world) {}
 
+    // A delay or repeat rate that is not finite is a logged error; nothing is scheduled.
     void Add(MonoBehaviour& target, MethodId method, double delay, double repeatRate);
     void Cancel(const MonoBehaviour& target, MethodId method);
     void CancelAll(const MonoBehaviour& target);

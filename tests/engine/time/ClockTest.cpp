@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include "support/WorldFixture.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/time/Time.h"
@@ -93,6 +97,61 @@ TEST(ClockWithoutWorld, ReadsZero) {
     EXPECT_EQ(World::Current(), nullptr);
     EXPECT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_EQ(Time::frameCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every duration the clock is given must be a finite positive number: an
+// infinite frame or fixed step would make game time infinite at the next frame.
+struct BadDurationCase {
+    const char* name;
+    void (*set)(Clock&, double);
+    double (*read)(const Clock&);
+};
+
+class BadDurationTable : public Clocks,
+                         public ::testing::WithParamInterface<std::tuple<BadDurationCase, double>> {};
+
+TEST_P(BadDurationTable, IsRefusedWithAnErrorAndTimeStaysFinite) {
+    const auto& [setting, value] = GetParam();
+    Clock& clock = world().clock();
+    const double before = setting.read(clock);
+    setting.set(clock, value);
+    EXPECT_EQ(setting.read(clock), before);
+    EXPECT_EQ(errorCount(), 1);
+    StepFrames(2);
+    EXPECT_TRUE(std::isfinite(Time::timeAsDouble()));
+    EXPECT_DOUBLE_EQ(Time::timeAsDouble(), 2 * kFrame);
+}
+
+const BadDurationCase kDurations[] = {
+    {"frameTime", [](Clock& c, double v) { c.SetFrameTime(v); }, [](const Clock& c) { return c.frameTime(); }},
+    {"fixedDeltaTime", [](Clock& c, double v) { c.SetFixedDeltaTime(v); },
+     [](const Clock& c) { return c.fixedDeltaTime(); }},
+    {"maximumDeltaTime", [](Clock& c, double v) { c.SetMaximumDeltaTime(v); },
+     [](const Clock& c) { return c.maximumDeltaTime(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, BadDurationTable,
+                         ::testing::Combine(::testing::ValuesIn(kDurations),
+                                            ::testing::Values(std::numeric_limits<double>::infinity(),
+                                                              -std::numeric_limits<double>::infinity(),
+                                                              std::numeric_limits<double>::quiet_NaN(), 0.0, -1.0)),
+                         [](const auto& info) {
+                             const double v = std::get<1>(info.param);
+                             const char* what = std::isnan(v) ? "NaN" : std::isinf(v) ? (v > 0 ? "Inf" : "MinusInf")
+                                                                : v == 0.0                ? "Zero"
+                                                                                          : "Negative";
+                             return std::string(std::get<0>(info.param).name) + what;
+                         });
+
+TEST_F(Clocks, TimeScaleSetterRefusesInfinityAndNaN) {
+    Time::SetTimeScale(std::numeric_limits<float>::infinity());
+    Time::SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(errorCount(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/WorldFixture.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/time/DelayedCallQueue.h"
@@ -197,5 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    1, -1}),
     [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A delay or repeat rate that is not a finite number would sort nowhere in the
+// queue (NaN) or never come due (infinity); such a call is refused and logged,
+// and every other call of the world still fires.
+struct BadTimingCase {
+    const char* name;
+    float delay;
+    float repeatRate;
+};
+
+class BadTimingTable : public DelayedCalls, public ::testing::WithParamInterface<BadTimingCase> {};
+
+TEST_P(BadTimingTable, IsRefusedWithAnErrorAndOtherCallsStillFire) {
+    auto& other = Create("other").AddComponent<Door>();
+    other.Invoke("Close", 0.2f);
+    door.InvokeRepeating("Open", GetParam().delay, GetParam().repeatRate);
+    other.Invoke("Close", 0.3f);
+    EXPECT_FALSE(door.IsInvoking("Open"));
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Open"));
+    StepSeconds(1.0);
+    EXPECT_EQ(other.closes, 2);
+    EXPECT_TRUE(door.openedAtFrame.empty());
+    EXPECT_EQ(world().delayedCalls().size(), 0u);
+}
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Values, BadTimingTable,
+                         ::testing::Values(BadTimingCase{"nanDelay", kNaN, 0.0f},
+                                           BadTimingCase{"infiniteDelay", kInf, 0.0f},
+                                           BadTimingCase{"negativeInfiniteDelay", -kInf, 0.0f},
+                                           BadTimingCase{"nanRepeatRate", 0.1f, kNaN},
+                                           BadTimingCase{"infiniteRepeatRate", 0.1f, kInf}),
+                         [](const ::testing::TestParamInfo<BadTimingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
