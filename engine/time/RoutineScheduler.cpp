@@ -11,15 +11,17 @@ namespace engine {
 
 // --- the coroutine's side -----------------------------------------------------
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+// Entering and leaving a sub-routine suspend back to RoutineScheduler::Resume,
+// which resumes the next frame in a loop: handing over by returning the next
+// handle would nest one call per sub-routine unless the compiler makes it a
+// tail call, and long chains would overflow the stack.
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
-    if (p.scheduler == nullptr) return std::noop_coroutine();
-    if (p.parent) {
-        if (p.scheduler->LeaveSubRoutine(p.slot, p.parent)) return p.parent;
-        return std::noop_coroutine();
-    }
-    p.scheduler->MarkDone(p.slot);
-    return std::noop_coroutine();
+    if (p.scheduler == nullptr) return;
+    if (p.parent)
+        p.scheduler->LeaveSubRoutine(p.slot, p.parent);
+    else
+        p.scheduler->MarkDone(p.slot);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -35,11 +37,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
     if (scheduler != nullptr) scheduler->Fault(slot, what);
 }
 
-std::coroutine_handle<> Routine::SubRoutineAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::SubRoutineAwaiter::await_suspend(Handle parent) noexcept {
     Routine::promise_type& p = parent.promise();
-    if (p.scheduler == nullptr || p.scheduler->StopRequested(p.slot)) return std::noop_coroutine();
+    if (p.scheduler == nullptr || p.scheduler->StopRequested(p.slot)) return;
     p.scheduler->EnterSubRoutine(p.slot, child, parent);
-    return child;
 }
 
 bool RoutineHandle::running() const {
@@ -97,6 +98,7 @@ RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, Meth
     e.stopRequested = false;
     e.faulted = false;
     e.done = false;
+    e.handOff = false;
     ++running_;
     ++host.routineCount_;
     RoutineHandle handle(slot, e.generation);
@@ -108,9 +110,16 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
     Entry& e = entries_[slot];
     e.wait.kind = WaitKind::None;
     e.executing = true;
-    Routine::Handle leaf = e.leaf;
-    leaf.resume();
-    // The step may have started routines: the list may have moved.
+    Routine::Handle next = e.leaf;
+    for (;;) {
+        next.resume();
+        // The step may have started routines: the list may have moved.
+        Entry& now = entries_[slot];
+        const bool goOn = now.handOff && !now.done && !now.stopRequested && !now.faulted;
+        now.handOff = false;
+        if (!goOn) break;
+        next = now.leaf;  // a sub-routine began, or one ended and its parent goes on
+    }
     Entry& after = entries_[slot];
     after.executing = false;
     if (after.done || after.stopRequested || after.faulted) Finish(slot);
@@ -209,12 +218,13 @@ void RoutineScheduler::EnterSubRoutine(std::uint32_t slot, Routine::Handle child
     p.slot = slot;
     p.parent = parent;
     entries_[slot].leaf = child;
+    entries_[slot].handOff = true;
 }
 
-bool RoutineScheduler::LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent) {
+void RoutineScheduler::LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent) {
     Entry& e = entries_[slot];
     e.leaf = parent;
-    return !e.faulted && !e.stopRequested;
+    e.handOff = !e.faulted && !e.stopRequested;
 }
 
 void RoutineScheduler::Fault(std::uint32_t slot, const char* what) {

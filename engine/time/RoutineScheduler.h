@@ -54,9 +54,10 @@ public:
     // Used by the awaiters.
     bool BeginWait(std::uint32_t slot, const Wait& wait);
     bool StopRequested(std::uint32_t slot) const { return entries_[slot].stopRequested || entries_[slot].faulted; }
+    // The running step suspends after either; Resume then runs the new leaf.
     void EnterSubRoutine(std::uint32_t slot, Routine::Handle child, Routine::Handle parent);
-    // A sub-routine ended: true when its parent goes on.
-    bool LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent);
+    // A sub-routine ended: its parent goes on unless the routine was stopped.
+    void LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent);
     void MarkDone(std::uint32_t slot) { entries_[slot].done = true; }
     void Fault(std::uint32_t slot, const char* what);
 
@@ -78,6 +79,7 @@ private:
         bool stopRequested = false;
         bool faulted = false;
         bool done = false;
+        bool handOff = false;  // the step suspended to enter or leave a sub-routine
     };
 
     void Resume(std::uint32_t slot);

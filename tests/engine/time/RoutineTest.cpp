@@ -376,3 +376,46 @@ TEST_F(Routines, RestartingRoutinesReusesFramesInsteadOfTheHeap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sub-routines that end without waiting hand back to their parent within the
+// same step; that hand-off must not use the stack once per sub-routine, or a
+// long chain of them overflows it in unoptimised builds.
+Routine EndsAtOnce(int& ran) {
+    ++ran;
+    co_return;
+}
+
+Routine ManyInTurn(int count, int& ran, bool& finished) {
+    for (int i = 0; i < count; ++i) co_await EndsAtOnce(ran);
+    finished = true;
+}
+
+Routine Nested(int depth, int& ran) {
+    if (depth > 0) co_await Nested(depth - 1, ran);
+    ++ran;
+}
+
+Routine NestedThenDone(int depth, int& ran, bool& finished) {
+    co_await Nested(depth, ran);
+    finished = true;
+}
+
+TEST_F(Routines, LongChainsOfSubRoutinesEndingAtOnceRunInOneStep) {
+    constexpr int kCount = 200000;
+    int ran = 0;
+    bool finished = false;
+    host.StartCoroutine(ManyInTurn(kCount, ran, finished));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(ran, kCount);
+
+    int nestedRan = 0;
+    bool nestedFinished = false;
+    host.StartCoroutine(NestedThenDone(50000, nestedRan, nestedFinished));
+    EXPECT_TRUE(nestedFinished);
+    EXPECT_EQ(nestedRan, 50001);
+    EXPECT_EQ(world().routines().runningCount(), 0u);
+}
+
+}  // namespace
