@@ -24,7 +24,7 @@ AnimationSystem::~AnimationSystem() {
 
 template <class T>
 static bool Runs(const T* c) {
-    return c != nullptr && !c->destroyPending() && c->isActiveAndEnabled();
+    return c != nullptr && !c->goingAway() && c->isActiveAndEnabled();
 }
 
 void AnimationSystem::Run(FramePhase phase) {

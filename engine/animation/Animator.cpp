@@ -206,7 +206,7 @@ void Animator::AnimationUpdate(float dt) {
     if (!self) return;
     updating_ = false;
     retired_.clear();
-    ApplyRootMotion(dt);
+    if (!goingAway()) ApplyRootMotion(dt);  // a clip event may have destroyed it
 }
 
 void Animator::ApplyRootMotion(float dt) {
@@ -225,7 +225,7 @@ void Animator::ApplyRootMotion(float dt) {
     GameObject& go = gameObject();
     for (int i = 0; i < go.componentCount(); ++i) {
         auto* b = dynamic_cast<MonoBehaviour*>(&go.GetComponentAt(i));
-        if (b == nullptr || !b->enabled() || b->destroyPending()) continue;
+        if (b == nullptr || !b->enabled() || b->goingAway()) continue;
         // An override that throws still took root motion over.
         bool overridden = true;
         InvokeGuarded(b, "OnAnimatorMove", [&] { overridden = b->SendAnimatorMove(); });
@@ -267,6 +267,7 @@ void Animator::StateExited(int layer, int state, const AnimatorStateInfo& info) 
 }
 
 void Animator::ClipEventReached(int layer, int state, const AnimationEvent& event) {
+    if (goingAway()) return;  // destroyed by an earlier event or callback of this frame
     MethodId id;
     id.hash = event.functionHash;
     const AnimationEvent* previous = currentEvent_;

@@ -17,6 +17,7 @@ Component::~Component() = default;
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::goingAway() const { return destroyPending_ || gameObject_->destroyPending(); }
 
 void Component::SetEnabledSelf(bool enabled) {
     if (enabledSelf_ == enabled) return;

@@ -38,6 +38,9 @@ public:
 
     // Awake has run (the object has been active in the hierarchy once).
     bool awoken() const { return awoken_; }
+    // Destroyed earlier in this frame, itself or with its object: later
+    // callbacks of the frame skip it.
+    bool goingAway() const;
 
 protected:
     friend class World;

@@ -66,7 +66,8 @@ void GameObject::SetActive(bool active) {
 }
 
 bool GameObject::SendMessage(std::string_view methodName, SendMessageOptions options) {
-    if (!activeInHierarchy_) return false;  // not sent to inactive objects; not a missing receiver
+    // Not sent to inactive objects nor to ones going away; not a missing receiver.
+    if (!activeInHierarchy_ || destroyPending_) return false;
     bool called = SendMessage(MethodId(methodName), SendMessageOptions::DontRequireReceiver);
     if (!called && options == SendMessageOptions::RequireReceiver)
         Debug::LogError("SendMessage " + std::string(methodName) + " has no receiver on '" + name_ + "'");
@@ -74,20 +75,22 @@ bool GameObject::SendMessage(std::string_view methodName, SendMessageOptions opt
 }
 
 bool GameObject::SendMessage(MethodId method, SendMessageOptions options) {
-    if (!activeInHierarchy_) return false;
+    if (!activeInHierarchy_ || destroyPending_) return false;
     bool called = false;
     Ref<GameObject> self(this);
-    // By index: a receiver may add components.
-    for (std::size_t i = 0; i < components_.size() && self; ++i) {
+    // By index: a receiver may add components. One that destroys this object
+    // ends the message for the rest.
+    for (std::size_t i = 0; i < components_.size() && self && !destroyPending_; ++i) {
         auto* b = dynamic_cast<MonoBehaviour*>(components_[i].get());
-        if (b != nullptr && b->CallMethod(method)) called = true;
+        if (b != nullptr && !b->destroyPending() && b->CallMethod(method)) called = true;
     }
     if (!called && options == SendMessageOptions::RequireReceiver)
         Debug::LogError("SendMessage has no receiver on '" + name_ + "'");
     return called;
 }
 
-Scene GameObject::scene() const { return world_->scenes().SceneOf(sceneHandle_); }
+// A child is in its root's scene, wherever it was made.
+Scene GameObject::scene() const { return world_->scenes().SceneOf(transform_->root().gameObject().sceneHandle_); }
 
 void DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();

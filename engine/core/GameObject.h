@@ -78,7 +78,8 @@ public:
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
     // Calls every registered method of that name on this object's behaviours.
-    // Not sent while the object is inactive. Returns whether any was called.
+    // Not sent while the object is inactive, nor to an object or behaviour
+    // destroyed earlier in the frame. Returns whether any was called.
     bool SendMessage(std::string_view methodName, SendMessageOptions options = SendMessageOptions::RequireReceiver);
     bool SendMessage(MethodId method, SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
 

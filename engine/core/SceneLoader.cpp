@@ -55,8 +55,9 @@ void SceneLoader::Activate(const std::string& sceneName) {
     }
     // Copy: a builder may register scenes.
     SceneRegistry::Entry entry = SceneRegistry::Entries()[static_cast<std::size_t>(index)];
-    world_.UnloadSceneObjects();
-    active_ = Scene{nextHandle_++, entry.buildIndex, entry.name};
+    const int incoming = nextHandle_++;
+    world_.UnloadSceneObjects(incoming);
+    active_ = Scene{incoming, entry.buildIndex, entry.name};
     world_.HoldCallbacks();
     InvokeGuarded(nullptr, ("building scene " + entry.name).c_str(), [&] { entry.builder(); });
     world_.ReleaseCallbacks();

@@ -100,6 +100,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Debug::LogError("Transform.SetParent: '" + gameObject().name() + "' cannot become a child of its own descendant");
         return;
     }
+    if (parent != nullptr && parent->gameObject().destroying_) {
+        Debug::LogError("Transform.SetParent: '" + gameObject().name() + "' cannot join '" +
+                        parent->gameObject().name() + "' while it is being destroyed");
+        return;
+    }
     Vector3 worldPosition;
     Quaternion worldRotation;
     Vector3 worldScale;

@@ -74,7 +74,10 @@ public:
     // --- hierarchy ------------------------------------------------------------
     Transform* parent() const { return parent_; }
     // worldPositionStays keeps the world pose; false keeps the local values.
-    // Refuses (logged) to make an object its own ancestor.
+    // Refuses (logged) to make an object its own ancestor, and to join an
+    // object whose destruction is running (from its OnDisable or OnDestroy; an
+    // object made there as its child stays a root). An object being destroyed
+    // may still be moved out of its tree: it goes all the same.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& root();
     const Transform& root() const;

@@ -195,6 +195,18 @@ void World::ReleaseCallbacks() {
     if (held_.empty()) held_.swap(batch);  // keep the capacity
 }
 
+std::size_t World::PushComponents(GameObject& go) {
+    const std::size_t base = walk_.size();
+    for (const auto& c : go.components_) walk_.emplace_back(c.get());
+    return base;
+}
+
+std::size_t World::PushChildren(GameObject& go) {
+    const std::size_t base = walk_.size();
+    for (Transform* child : go.transform_->children_) walk_.emplace_back(&child->gameObject());
+    return base;
+}
+
 void World::RefreshActive(GameObject& go) {
     if (go.destroying_) return;
     const Transform* parent = go.transform_->parent();
@@ -202,18 +214,32 @@ void World::RefreshActive(GameObject& go) {
     if (want == go.activeInHierarchy_) return;  // then its children are unchanged too
     go.activeInHierarchy_ = want;
     Ref<GameObject> self(go);
-    for (std::size_t i = 0; i < go.components_.size() && self; ++i) RefreshComponent(*go.components_[i]);
+    // Callbacks may add, destroy or move components and children: walk the
+    // lists as they were, skip what is gone, and let each refresh compare
+    // against the state as it is now (a callback may have flipped it again).
+    const std::size_t components = PushComponents(go);
+    const std::size_t componentsEnd = walk_.size();
+    for (std::size_t i = components; i < componentsEnd && self; ++i)
+        if (auto* c = static_cast<Component*>(walk_[i].get())) RefreshComponent(*c);
+    walk_.resize(components);
     if (!self) return;
-    if (!want) routines_->StopAllOnObject(go);
-    // A callback above may have flipped the state again; the refresh of each
-    // child compares against the state as it is now.
-    for (std::size_t i = 0; self && i < go.transform_->children_.size(); ++i)
-        RefreshActive(go.transform_->children_[i]->gameObject());
+    // Read again: an OnDisable that activated the object again started routines
+    // in its OnEnable that must live.
+    if (!go.activeInHierarchy_) routines_->StopAllOnObject(go);
+    // A child moved elsewhere was refreshed by the move; one moved here too.
+    const std::size_t children = PushChildren(go);
+    const std::size_t childrenEnd = walk_.size();
+    for (std::size_t i = children; i < childrenEnd && self; ++i) {
+        auto* child = static_cast<GameObject*>(walk_[i].get());
+        if (child != nullptr && child->transform_->parent_ == go.transform_) RefreshActive(*child);
+    }
+    walk_.resize(children);
 }
 
 void World::RefreshComponent(Component& c) {
-    if (c.callbacksHeld_ || c.destroying_) return;
     GameObject& go = *c.gameObject_;
+    // A component added to an object that is being destroyed gets no callbacks.
+    if (c.callbacksHeld_ || c.destroying_ || go.destroying_) return;
     Ref<Component> self(c);
     if (go.activeInHierarchy_ && !c.awoken_) {
         c.awoken_ = true;
@@ -344,22 +370,34 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyGameObjectNow(GameObject& go) {
     if (go.destroying_) return;
-    struct Mark {
-        static void Tree(GameObject& g) {
-            g.destroying_ = true;
-            g.destroyPending_ = true;
-            for (Transform* child : g.transform_->children_) Tree(child->gameObject());
-        }
-    };
-    Mark::Tree(go);
-    DisableTree(go);
-    DestroyCallbacksTree(go);
-    if (Transform* parent = go.transform_->parent_) parent->RemoveChild(go.transform_);
-    go.transform_->parent_ = nullptr;
-    FreeTree(go);
+    // What goes is the tree as it is now, parents before children; each of
+    // them gets every callback once, wherever the callbacks move it, and
+    // nothing can join it (Transform::SetParent refuses a parent that is being
+    // destroyed). Another destruction running already owns its own objects.
+    const std::size_t base = walk_.size();
+    CollectForDestruction(go);
+    const std::size_t end = walk_.size();
+    for (std::size_t i = base; i < end; ++i)
+        if (auto* g = static_cast<GameObject*>(walk_[i].get())) DisableObject(*g);
+    for (std::size_t i = base; i < end; ++i)
+        if (auto* g = static_cast<GameObject*>(walk_[i].get())) DestroyCallbacks(*g);
+    // Children before their parents.
+    for (std::size_t i = end; i-- > base;)
+        if (auto* g = static_cast<GameObject*>(walk_[i].get())) FreeObject(*g);
+    walk_.resize(base);
 }
 
-void World::DisableTree(GameObject& go) {
+void World::CollectForDestruction(GameObject& go) {
+    go.destroying_ = true;
+    go.destroyPending_ = true;
+    walk_.emplace_back(go);
+    for (Transform* child : go.transform_->children_)
+        if (!child->gameObject().destroying_) CollectForDestruction(child->gameObject());
+}
+
+void World::DisableObject(GameObject& go) {
+    // Only added to while it is being destroyed: components added now get no
+    // callbacks, and a component of it cannot be destroyed on its own.
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (!c.enableDelivered_) continue;
@@ -367,25 +405,26 @@ void World::DisableTree(GameObject& go) {
         InvokeGuarded(&c, "OnDisable", [&] { c.OnDisable(); });
     }
     routines_->StopAllOnObject(go);
-    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
-        DisableTree(go.transform_->children_[i]->gameObject());
 }
 
-void World::DestroyCallbacksTree(GameObject& go) {
+void World::DestroyCallbacks(GameObject& go) {
     for (std::size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         c.destroying_ = true;
         if (c.awoken_) InvokeGuarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
     }
-    for (std::size_t i = 0; i < go.transform_->children_.size(); ++i)
-        DestroyCallbacksTree(go.transform_->children_[i]->gameObject());
 }
 
-void World::FreeTree(GameObject& go) {
+void World::FreeObject(GameObject& go) {
     // Routines started from OnDisable/OnDestroy die here too.
     routines_->StopAllOnObject(go);
-    for (Transform* child : go.transform_->children_) FreeTree(child->gameObject());
-    go.transform_->children_.clear();
+    Transform& t = *go.transform_;
+    // Its own children went before it; any left belong to another destruction
+    // (moved here from it) and are only let go of.
+    for (Transform* child : t.children_) child->parent_ = nullptr;
+    t.children_.clear();
+    if (t.parent_ != nullptr) t.parent_->RemoveChild(&t);
+    t.parent_ = nullptr;
     for (auto& c : go.components_)
         if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours_[b->listIndex_] = nullptr;
     // Components go in reverse order of adding; the Transform last.
@@ -417,18 +456,36 @@ void World::Compact() {
     objects_.resize(w);
 }
 
-void World::UnloadSceneObjects() {
-    const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        GameObject* go = objects_[i].get();
-        if (go != nullptr && !go->destroying_ && go->transform_->parent_ == nullptr && !go->dontDestroyOnLoad_)
+void World::UnloadSceneObjects(int incomingSceneHandle) {
+    auto unloads = [](const GameObject& go) {
+        return !go.destroying_ && go.transform_->parent_ == nullptr && !go.dontDestroyOnLoad_;
+    };
+    for (int round = 0; round < kUnloadRounds; ++round) {
+        bool any = false;
+        const std::size_t n = objects_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            GameObject* go = objects_[i].get();
+            if (go == nullptr || !unloads(*go)) continue;
+            any = true;
             DestroyGameObjectNow(*go);
+        }
+        // OnDestroy of an unloaded object may have destroyed a surviving one: this
+        // is still the end of the frame, so it goes now rather than being forgotten.
+        for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
+            if (Object* o = pendingDestroy_[i].get()) DestroyNow(*o);
+        pendingDestroy_.clear();
+        if (!any) return;
     }
-    // OnDestroy of an unloaded object may have destroyed a surviving one: this
-    // is still the end of the frame, so it goes now rather than being forgotten.
-    for (std::size_t i = 0; i < pendingDestroy_.size(); ++i)
-        if (Object* o = pendingDestroy_[i].get()) DestroyNow(*o);
-    pendingDestroy_.clear();
+    int left = 0;
+    for (const auto& go : objects_)
+        if (go && unloads(*go)) {
+            go->sceneHandle_ = incomingSceneHandle;
+            ++left;
+        }
+    if (left > 0)
+        Debug::LogError("Scene unload: " + std::to_string(left) +
+                        " objects were still being made by OnDisable/OnDestroy after " + std::to_string(kUnloadRounds) +
+                        " rounds; they stay, in the scene being loaded");
 }
 
 void World::DestroyAllObjects() {
@@ -456,7 +513,7 @@ void SendToAwake(std::vector<MonoBehaviour*>& list, const char* callback, F&& ca
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         MonoBehaviour* b = list[i];
-        if (b == nullptr || !b->awoken() || !b->gameObject().activeInHierarchy()) continue;
+        if (b == nullptr || !b->awoken() || !b->gameObject().activeInHierarchy() || b->goingAway()) continue;
         InvokeGuarded(b, callback, [&] { call(*b); });
     }
 }

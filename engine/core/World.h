@@ -118,13 +118,24 @@ private:
     void DestroyNow(Object& object);
     void DestroyComponentNow(Component& component);
     void DestroyGameObjectNow(GameObject& go);
-    void DisableTree(GameObject& go);
-    void DestroyCallbacksTree(GameObject& go);
-    void FreeTree(GameObject& go);
+    void CollectForDestruction(GameObject& go);
+    void DisableObject(GameObject& go);
+    void DestroyCallbacks(GameObject& go);
+    void FreeObject(GameObject& go);
     void ProcessDestroys();
     void Compact();
     void DestroyAllObjects();
-    void UnloadSceneObjects();
+    // Destroys every root not kept with DontDestroyOnLoad. Objects that the
+    // unload's own callbacks (OnDisable, OnDestroy) make belong to the scene
+    // going away and go with it in further rounds; should they still be made
+    // after kUnloadRounds, the rest is logged and moved to the incoming scene,
+    // so that no object is left in a scene that is gone.
+    void UnloadSceneObjects(int incomingSceneHandle);
+    static constexpr int kUnloadRounds = 8;
+    // Pushes handles to the object's components or children onto walk_;
+    // returns where they begin.
+    std::size_t PushComponents(GameObject& go);
+    std::size_t PushChildren(GameObject& go);
 
     void RunPhase(FramePhase phase);
     template <class F>
@@ -152,6 +163,11 @@ private:
     std::vector<Ref<MonoBehaviour>> startQueue_;
     std::vector<Ref<Component>> held_;
     std::vector<Ref<Object>> pendingDestroy_;
+    // Lists that activation and destruction walk while their callbacks may
+    // change them, as checked handles: each walk pushes what it will visit on
+    // top and pops it when done (nested walks above it), so no walk allocates
+    // once the stack has grown.
+    std::vector<Ref<Object>> walk_;
     struct TimedDestroy {
         Ref<Object> object;
         double due;

@@ -1,6 +1,7 @@
 #pragma once
 // Delivers a pointer event to the handlers on an object. A handler on a
-// behaviour counts only while the behaviour is enabled and its object active.
+// behaviour counts only while the behaviour is enabled and its object active;
+// none counts once it or its object was destroyed earlier in the frame.
 // An exception in a handler is logged and ends only that handler.
 #include "engine/core/Behaviour.h"
 #include "engine/core/CallbackGuard.h"
@@ -14,7 +15,7 @@ class ExecuteEvents {
 public:
     template <class H>
     static bool CanHandle(const GameObject& go) {
-        if (!go.activeInHierarchy()) return false;
+        if (!go.activeInHierarchy() || go.destroyPending()) return false;
         for (int i = 0; i < go.componentCount(); ++i)
             if (Accepts<H>(go.GetComponentAt(i))) return true;
         return false;
@@ -31,7 +32,7 @@ public:
     // Calls every enabled H handler on the object; whether there was one.
     template <class H>
     static bool Execute(GameObject* go, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
-        if (go == nullptr || !go->activeInHierarchy()) return false;
+        if (go == nullptr || !go->activeInHierarchy() || go->destroyPending()) return false;
         const Ref<GameObject> alive(go);
         bool handled = false;
         for (int i = 0; alive && i < go->componentCount(); ++i) {
@@ -55,7 +56,7 @@ public:
 private:
     template <class H>
     static bool Accepts(const Component& c) {
-        if (c.destroyPending() || dynamic_cast<const H*>(&c) == nullptr) return false;
+        if (c.goingAway() || dynamic_cast<const H*>(&c) == nullptr) return false;
         if (const auto* b = dynamic_cast<const Behaviour*>(&c)) return b->isActiveAndEnabled();
         return true;
     }

@@ -468,5 +468,74 @@ TEST_F(AnimatorTest, AStateBehaviourMayReplaceTheController) {
     EXPECT_EQ(animator->layerCount(), 1);
 }
 
+// Two events at the same moment of a loop, and root motion: an object
+// destroyed earlier in the frame gets neither, whether a clip event or its
+// Update destroyed it.
+const char* kTwoHits = R"({
+  "parameters": [],
+  "layers": [ {"name": "Base", "defaultState": "Swing", "states": [
+      {"name": "Swing", "clip": {"length": 0.5, "loop": true, "rootVelocity": [0, 0, 2.0], "events": [
+          {"time": 0.0625, "function": "Hit"}, {"time": 0.0625, "function": "Hit"} ]}, "behaviours": ["Probe"]} ]} ]
+})";
+
+struct StrikerCounts {
+    int hits = 0;
+    int moves = 0;
+};
+
+struct Striker final : MonoBehaviour {
+    Striker(StrikerCounts& counts, std::int64_t destroyOnHit, std::int64_t destroyInUpdateAt)
+        : counts_(counts), destroyOnHit_(destroyOnHit), destroyInUpdateAt_(destroyInUpdateAt) {
+        RegisterMethod("Hit", &Striker::Hit);
+    }
+    void Hit() {
+        ++counts_.hits;
+        if (destroyOnHit_ != 0) Destroy(&gameObject());
+    }
+    void Update() override {
+        if (Time::frameCount() == destroyInUpdateAt_) Destroy(&gameObject());
+    }
+    void OnAnimatorMove() override { ++counts_.moves; }
+
+private:
+    StrikerCounts& counts_;
+    std::int64_t destroyOnHit_;
+    std::int64_t destroyInUpdateAt_;
+};
+
+struct GoneCase {
+    const char* name;
+    std::int64_t destroyOnHit;
+    std::int64_t destroyInUpdateAt;
+    int hits;
+};
+
+class GoneAnimatorTest : public AnimatorTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneAnimatorTest, AnObjectDestroyedEarlierInTheFrameGetsNoMoreAnimationCallbacks) {
+    const GoneCase& c = GetParam();
+    GameObject& go = Create("Swordsman");
+    StrikerCounts counts;
+    go.AddComponent<Striker>(counts, c.destroyOnHit, c.destroyInUpdateAt);
+    go.AddComponent<Animator>(Load(kTwoHits));
+    const Ref<GameObject> alive(go);
+    StepFrames(3);
+    EXPECT_EQ(counts.moves, 3);
+    ProbeLog().clear();
+    StepFrames(1);  // frame 4: both events are due
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(counts.hits, c.hits);
+    EXPECT_EQ(counts.moves, 3) << "no root motion hook once destroyed";
+    if (c.destroyInUpdateAt != 0) {
+        EXPECT_TRUE(ProbeLog().empty()) << "no state behaviour once destroyed";
+    }
+    EXPECT_EQ(errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destroyed, GoneAnimatorTest,
+                         ::testing::Values(GoneCase{"byTheFirstOfTwoEvents", 1, 0, 1},
+                                           GoneCase{"inUpdate", 0, 4, 0}),
+                         [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include "support/WorldFixture.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/platform/Application.h"
+#include "engine/time/Routine.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/RoutineWaits.h"
 
 using namespace engine;
 using engine::testing::Journal;
@@ -319,5 +322,79 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](JournalingBehaviour& b, GameObject&) { b.SetEnabled(true); }, false}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The platform's notifications arrive between frames as well as within them;
+// an object destroyed earlier in the frame, or a behaviour destroyed on its
+// own, hears none of them.
+struct Heard : MonoBehaviour {
+    explicit Heard(std::vector<std::string>& seen) : seen_(seen) {}
+    void OnApplicationPause(bool p) override { seen_.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { seen_.push_back(f ? "focus" : "blur"); }
+    void OnApplicationQuit() override { seen_.push_back("quit"); }
+    std::vector<std::string>& seen_;
+};
+
+struct GoneListenerCase {
+    const char* name;
+    void (*destroy)(Heard&);
+};
+
+class GoneListenerTable : public Lifecycle, public ::testing::WithParamInterface<GoneListenerCase> {};
+
+TEST_P(GoneListenerTable, ApplicationEventsSkipWhatWasDestroyedEarlierInTheFrame) {
+    std::vector<std::string> gone;
+    std::vector<std::string> kept;
+    auto& going = Create("going").AddComponent<Heard>(gone);
+    Create("kept").AddComponent<Heard>(kept);
+    GetParam().destroy(going);
+    Application::SetPaused(true);
+    Application::SetFocus(false);
+    world().SendApplicationQuit();
+    EXPECT_TRUE(gone.empty());
+    EXPECT_EQ(kept, (std::vector<std::string>{"pause", "blur", "quit"}));
+    StepFrames(1);
+    Application::Reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Destroyed, GoneListenerTable,
+                         ::testing::Values(GoneListenerCase{"itsObject", [](Heard& h) { Destroy(&h.gameObject()); }},
+                                           GoneListenerCase{"itself", [](Heard& h) { Destroy(&h); }}),
+                         [](const ::testing::TestParamInfo<GoneListenerCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Its OnDisable turns its object straight back on; the OnEnable that causes
+// starts a routine, which the deactivation that is unwinding must not stop.
+struct Stubborn : MonoBehaviour {
+    RoutineHandle routine;
+    int enables = 0;
+    static Routine Forever() {
+        for (;;) co_await NextFrame();
+    }
+    void OnEnable() override {
+        ++enables;
+        routine = StartCoroutine(Forever());
+    }
+    void OnDisable() override { gameObject().SetActive(true); }
+};
+
+TEST_F(Lifecycle, ARoutineStartedWhenOnDisableActivatesItsObjectAgainKeepsRunning) {
+    GameObject& go = Create("stubborn");
+    auto& s = go.AddComponent<Stubborn>();
+    StepFrames(1);
+    go.SetActive(false);
+    EXPECT_TRUE(go.activeSelf());
+    EXPECT_TRUE(go.activeInHierarchy());
+    EXPECT_EQ(s.enables, 2);
+    EXPECT_TRUE(world().routines().IsRunning(s.routine));
+    StepFrames(3);
+    EXPECT_TRUE(world().routines().IsRunning(s.routine));
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/CallbackJournal.h"
 #include "support/WorldFixture.h"
 #include "engine/core/SceneManager.h"
@@ -172,6 +174,68 @@ TEST_F(Scenes, AKeptObjectDestroyedFromAnUnloadedOnesOnDestroyGoesWithTheLoad) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "keep.OnDestroy"), 1);
     StepFrames(1);
     EXPECT_EQ(GameObject::Find("keeper"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Objects made by OnDisable/OnDestroy while a scene unloads belong to the
+// scene going away: they go with it, and none keeps the old scene's handle.
+struct Spawner : MonoBehaviour {
+    Spawner(int& made, int generations, Transform* under, bool inOnDisableToo = true)
+        : made_(made), generations_(generations), under_(under), inOnDisableToo_(inOnDisableToo) {}
+    void OnDisable() override {
+        if (inOnDisableToo_) Spawn();
+    }
+    void OnDestroy() override { Spawn(); }
+    void Spawn() {
+        if (generations_ == 0) return;
+        ++made_;
+        GameObject::Create("spawned", under_).AddComponent<Spawner>(made_, generations_ - 1, under_, inOnDisableToo_);
+    }
+    int& made_;
+    int generations_;
+    Transform* under_;
+    bool inOnDisableToo_;
+};
+
+class UnloadSpawns : public engine::testing::WorldFixture {
+protected:
+    int made = 0;  // written to until the world's teardown
+    void SetUp() override { SceneManager::Register("NextLevel", 950, [] { GameObject::Create("next"); }); }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        SceneManager::Unregister("NextLevel");
+    }
+};
+
+TEST_F(UnloadSpawns, ObjectsMadeByTheUnloadsCallbacksGoWithIt) {
+    Create("enemy").AddComponent<Spawner>(made, 3, nullptr);
+    GameObject& keeper = Create("keeper");
+    DontDestroyOnLoad(keeper);
+    // Made under a kept object: it stays, and is in the kept scene.
+    Create("spawnsUnderKeeper").AddComponent<Spawner>(made, 1, &keeper.transform());
+    SceneManager::LoadScene("NextLevel");
+    StepFrames(1);
+    EXPECT_GT(made, 3);
+    std::vector<std::string> left;
+    world().ForEachGameObject([&](GameObject& go) { left.push_back(go.name() + "@" + go.scene().name); });
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"keeper@DontDestroyOnLoad", "next@NextLevel",
+                                              "spawned@DontDestroyOnLoad", "spawned@DontDestroyOnLoad"}));
+    EXPECT_EQ(world().gameObjectCount(), 4);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+TEST_F(UnloadSpawns, OneThatNeverStopsMakingObjectsIsLoggedAndWhatIsLeftJoinsTheNewScene) {
+    Create("hydra").AddComponent<Spawner>(made, 1000, nullptr, false);
+    SceneManager::LoadScene("NextLevel");
+    StepFrames(1);
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, "Scene unload"));
+    world().ForEachGameObject([&](GameObject& go) { EXPECT_EQ(go.scene().name, "NextLevel") << go.name(); });
+    EXPECT_EQ(world().gameObjectCount(), 2);  // the last one made, and the new scene's
 }
 
 }  // namespace

@@ -345,5 +345,56 @@ TEST_F(PointerEventsTest, ToggleFlipsOnClickAndGroupKeepsOneOn) {
     EXPECT_EQ(aChanges, (std::vector<bool>{true, false}));
 }
 
+// A drag whose object was destroyed earlier in the frame (in FixedUpdate,
+// before the UI reads input) reaches it no more: neither the move nor the
+// release of that frame calls it.
+class EndDragProbe : public MonoBehaviour, public IDragHandler, public IBeginDragHandler, public IEndDragHandler {
+public:
+    EndDragProbe(int& drags, int& endDrags) : drags_(drags), endDrags_(endDrags) {}
+    void OnBeginDrag(PointerEventData&) override {}
+    void OnDrag(PointerEventData&) override { ++drags_; }
+    void OnEndDrag(PointerEventData&) override { ++endDrags_; }
+    void FixedUpdate() override {
+        if (destroyNow) Destroy(&gameObject());
+    }
+    bool destroyNow = false;
+
+private:
+    int& drags_;
+    int& endDrags_;
+};
+
+struct GoneDragCase {
+    const char* name;
+    InputEvent last;
+};
+
+class GoneDragTest : public PointerEventsTest, public ::testing::WithParamInterface<GoneDragCase> {};
+
+TEST_P(GoneDragTest, DragEventsSkipAnObjectDestroyedEarlierInTheFrame) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& area = MakeRect(canvas.transform(), "Stick", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    area.gameObject().AddComponent<Image>();
+    int drags = 0;
+    int endDrags = 0;
+    auto& probe = area.gameObject().AddComponent<EndDragProbe>(drags, endDrags);
+    const Ref<GameObject> stick(area.gameObject());
+    Frame(InputEvent::TouchDown(0, {300, 300}));
+    Frame(InputEvent::TouchMove(0, {340, 300}));
+    ASSERT_EQ(drags, 1);
+    probe.destroyNow = true;
+    Frame(GetParam().last);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(endDrags, 0);
+    EXPECT_FALSE(stick);
+    StepFrames(2);
+    EXPECT_EQ(errorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, GoneDragTest,
+                         ::testing::Values(GoneDragCase{"move", InputEvent::TouchMove(0, {380, 300})},
+                                           GoneDragCase{"release", InputEvent::TouchUp(0, {380, 300})}),
+                         [](const ::testing::TestParamInfo<GoneDragCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::testing
