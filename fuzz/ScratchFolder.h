@@ -29,6 +29,8 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    std::string path() const { return path_.string(); }
+
     // Empties the folder, then writes `bytes` as the file `name` in it and gives its path.
     std::string Fresh(std::string_view name, std::string_view bytes) const {
         std::error_code ec;

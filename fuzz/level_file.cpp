@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/platform/InlineExecutor.h"
 #include "engine/platform/Log.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelFile.h"
@@ -18,6 +19,10 @@
 using namespace vellmark::fuzz;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Tiles are built on this thread only: one core per fuzzing process, and the same
+    // coverage for the same input.
+    static engine::InlineExecutor inlineTasks;
+    engine::Tasks::SetExecutor(&inlineTasks);
     vellmark::content::ContentLayers::Register();  // level files name the content's layers
     return 0;
 }

@@ -137,6 +137,8 @@ bool ValidTile(std::string_view bytes) {
         }
         dtPolyDetail d;
         std::memcpy(&d, detailData + static_cast<std::size_t>(i) * sizeof(dtPolyDetail), sizeof d);
+        // Detour's nearest-point search reads through a pointer only a triangle sets.
+        if (d.triCount == 0) return false;
         if (static_cast<std::uint64_t>(d.vertBase) + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
             static_cast<std::uint64_t>(d.triBase) + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return false;

@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <DetourNavMesh.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -183,8 +186,22 @@ TEST_F(NavMeshCacheTest, AStaleOrDamagedFileIsRebuiltNeverUsed) {
     const std::size_t firstTile = 16 + keySize + 16 + 24 + 20 + 12 + 4;
     const std::int32_t polygons = 50000;
     std::memcpy(liar.data() + firstTile + 24, &polygons, sizeof polygons);
-    const std::uint64_t sum = MethodId::Hash(liar);
-    liar.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    const auto seal = [](std::string& body) {
+        const std::uint64_t sum = MethodId::Hash(body);
+        body.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    };
+    seal(liar);
+    // A polygon of the first tile whose height detail has no triangle: Detour's nearest-point
+    // search would read through a pointer it never set.
+    std::string hollow = good.substr(0, good.size() - sizeof(std::uint64_t));
+    dtMeshHeader header;
+    std::memcpy(&header, hollow.data() + firstTile, sizeof header);
+    const std::size_t firstDetail = firstTile + (sizeof(dtMeshHeader) + 3) / 4 * 4 +
+                                    static_cast<std::size_t>(header.vertCount) * 3 * sizeof(float) +
+                                    static_cast<std::size_t>(header.polyCount) * sizeof(dtPoly) +
+                                    static_cast<std::size_t>(header.maxLinkCount) * sizeof(dtLink);
+    hollow[firstDetail + offsetof(dtPolyDetail, triCount)] = 0;
+    seal(hollow);
 
     struct Case {
         const char* what;
@@ -200,6 +217,7 @@ TEST_F(NavMeshCacheTest, AStaleOrDamagedFileIsRebuiltNeverUsed) {
         {"empty", std::string(), "damaged"},
         {"not ours", std::string(4096, 'x'), "damaged"},
         {"a tile whose counts do not fit its data", liar, "damaged (tile 0)"},
+        {"a polygon without detail triangles", hollow, "damaged (tile 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
