@@ -27,16 +27,23 @@ namespace {
 constexpr int kInterstitial = 0;
 constexpr int kRewarded = 1;
 
-// Takes a list, clears it, then runs what was taken: a callback may add to the list anew.
-template <class List, class Run>
-void TakeAndRun(List& list, Run run) {
-    List taken;
-    taken.swap(list);
-    for (auto& item : taken) run(item);
-}
-
 void Call(const AdCallback& callback) {
     if (callback) callback();
+}
+
+using ExtraSetter = void (services::AdMediation::*)(std::string_view, std::string_view, std::string_view);
+
+// A bid's answer, response or error, is attached to the unit as a local extra; then `go`.
+std::pair<services::BidSucceeded, services::BidFailed> AttachAnswerTo(std::string unit, ExtraSetter set,
+                                                                      std::function<void()> go) {
+    return {[unit, set, go](const services::BidResponse& r) {
+                (services::ThirdPartySdks::Current().mediation().*set)(unit, "amazon_ad_response", r.payload);
+                go();
+            },
+            [unit, set, go](const services::BidError& e) {
+                (services::ThirdPartySdks::Current().mediation().*set)(unit, "amazon_ad_error", e.payload);
+                go();
+            }};
 }
 
 }  // namespace
@@ -185,17 +192,8 @@ void ApplovinManager::RequestInterstitialLAd() {
     BidThenLoad(
         interstitialBid_, "interstitial",
         [unit, slot](std::function<void()> go) {
-            auto& sdks = services::ThirdPartySdks::Current();
-            sdks.headerBidding().RequestInterstitial(
-                slot,
-                [unit, go](const services::BidResponse& r) {
-                    services::ThirdPartySdks::Current().mediation().SetInterstitialLocalExtraParameter(unit, "amazon_ad_response", r.payload);
-                    go();
-                },
-                [unit, go](const services::BidError& e) {
-                    services::ThirdPartySdks::Current().mediation().SetInterstitialLocalExtraParameter(unit, "amazon_ad_error", e.payload);
-                    go();
-                });
+            auto [ok, failed] = AttachAnswerTo(unit, &services::AdMediation::SetInterstitialLocalExtraParameter, go);
+            services::ThirdPartySdks::Current().headerBidding().RequestInterstitial(slot, ok, failed);
         },
         [this] { LoadInterstitial(); });
 }
@@ -211,16 +209,8 @@ void ApplovinManager::RequestAmazonRewardedAd() {
     BidThenLoad(
         rewardedBid_, "rewarded ad",
         [unit, slot](std::function<void()> go) {
-            services::ThirdPartySdks::Current().headerBidding().RequestVideo(
-                320, 480, slot,
-                [unit, go](const services::BidResponse& r) {
-                    services::ThirdPartySdks::Current().mediation().SetRewardedAdLocalExtraParameter(unit, "amazon_ad_response", r.payload);
-                    go();
-                },
-                [unit, go](const services::BidError& e) {
-                    services::ThirdPartySdks::Current().mediation().SetRewardedAdLocalExtraParameter(unit, "amazon_ad_error", e.payload);
-                    go();
-                });
+            auto [ok, failed] = AttachAnswerTo(unit, &services::AdMediation::SetRewardedAdLocalExtraParameter, go);
+            services::ThirdPartySdks::Current().headerBidding().RequestVideo(320, 480, slot, ok, failed);
         },
         [this] { LoadRewardedAd(); });
 }
@@ -234,16 +224,8 @@ void ApplovinManager::RequestBanner() {
     BidThenLoad(
         bannerBid_, "banner",
         [unit, slot, width, height](std::function<void()> go) {
-            services::ThirdPartySdks::Current().headerBidding().RequestBanner(
-                width, height, slot,
-                [unit, go](const services::BidResponse& r) {
-                    services::ThirdPartySdks::Current().mediation().SetBannerLocalExtraParameter(unit, "amazon_ad_response", r.payload);
-                    go();
-                },
-                [unit, go](const services::BidError& e) {
-                    services::ThirdPartySdks::Current().mediation().SetBannerLocalExtraParameter(unit, "amazon_ad_error", e.payload);
-                    go();
-                });
+            auto [ok, failed] = AttachAnswerTo(unit, &services::AdMediation::SetBannerLocalExtraParameter, go);
+            services::ThirdPartySdks::Current().headerBidding().RequestBanner(width, height, slot, ok, failed);
         },
         [this] { CreateMaxBannerAd(); });
 }

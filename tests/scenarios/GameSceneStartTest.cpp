@@ -2,8 +2,6 @@
 // which brings the stored level up with the player and the HUD.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "content/GameScene.h"
@@ -16,6 +14,7 @@
 #include "gameplay/levels/Loading.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/levels/GameLevel.h"
+#include "support/FreshPrefs.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -23,18 +22,10 @@ namespace {
 class GameSceneStartTest : public engine::testing::WorldFixture {
 protected:
     GameSceneStartTest() {
-        dir_ = std::filesystem::temp_directory_path() / ("vellmark-scenario-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::PlayerPrefs::ReopenIn(dir_.string());
         vellmark::content::RegisterStartScene();
         vellmark::content::RegisterGameScene();
     }
-    ~GameSceneStartTest() override {
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+    engine::testing::FreshPrefs prefs_;
 };
 
 TEST_F(GameSceneStartTest, StoredLevelComesUpWithThePlayerAtItsSpawnPointAndTheOverlayGoes) {

@@ -2,13 +2,12 @@
 // SDK's root object starting every service, then the game scene.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "SdkFixture.h"
+#include "support/FreshPrefs.h"
 #include "content/GameScene.h"
 #include "content/StartScene.h"
 #include "engine/core/GameObject.h"
@@ -24,19 +23,11 @@ namespace {
 class StartUpTest : public SdkFixture {
 protected:
     StartUpTest() {
-        dir_ = std::filesystem::temp_directory_path() / ("vellmark-sdk-start-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::PlayerPrefs::ReopenIn(dir_.string());
         vellmark::content::RegisterStartScene();
         vellmark::content::RegisterGameScene();
     }
-    ~StartUpTest() override {
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir_);
-    }
     void Launch() { engine::SceneManager::LoadScene(vellmark::content::kStartSceneIndex); }
-    std::filesystem::path dir_;
+    engine::testing::FreshPrefs prefs_;
 };
 
 TEST_F(StartUpTest, IntroCoversTheHeldLoadThenTheRootSurvivesIntoTheGameScene) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SdkFixture.h"
+#include "support/FreshPrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -16,9 +17,6 @@
 #include "sdk/startup/PlaytimeCalculator.h"
 #include "sdk/startup/ServiceStarters.h"
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace sdktest {
 namespace {
 
@@ -26,16 +24,6 @@ using namespace Pellaro::TarskSDK::Internal;
 
 class StartersTest : public SdkFixture {
 protected:
-    StartersTest() {
-        dir_ = std::filesystem::temp_directory_path() / ("vellmark-sdk-starters-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        engine::PlayerPrefs::ReopenIn(dir_.string());
-    }
-    ~StartersTest() override {
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir_);
-    }
     // The SDK's root object with every starter, activated as the starter does.
     void StartRoot() {
         auto& root = Create("TarskSDK");
@@ -47,7 +35,7 @@ protected:
         root.SetActive(true);
         StepFrames(3);
     }
-    std::filesystem::path dir_;
+    engine::testing::FreshPrefs prefs_;
 };
 
 TEST_F(StartersTest, EachSwitchOffRemovesItsStarterAndSendsNothingOfThatSdk) {
