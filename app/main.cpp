@@ -67,5 +67,6 @@ int main(int argc, char** argv) {
     Debug::Log("vellmark: ran " + std::to_string(clock.frameCount()) + " frames, " + Seconds(clock.time()) +
                " s of game time; active scene " + engine::SceneManager::GetActiveScene().name);
     engine::Application::Quit();
-    return 0;
+    // Non-zero when the game asked to end because it failed (no playable level).
+    return engine::Application::exitCode();
 }

@@ -39,6 +39,7 @@ struct AppState {
     bool focused = true;
     bool paused = false;
     bool quitting = false;
+    int exitCode = 0;
     std::string productName{kDefaultProductName};
     std::string version;
     std::string explicitDataDir;
@@ -148,6 +149,7 @@ void Notify(const char* place, Call call) {
 bool Application::isFocused() { return State().focused; }
 bool Application::isPaused() { return State().paused; }
 bool Application::isQuitting() { return State().quitting; }
+int Application::exitCode() { return State().exitCode; }
 
 std::string Application::productName() {
     std::lock_guard lock(State().mutex);
@@ -235,7 +237,8 @@ void Application::SetPaused(bool paused) {
     Notify("OnApplicationPause", [paused](ApplicationListener& l) { l.OnApplicationPause(paused); });
 }
 
-void Application::Quit() {
+void Application::Quit(int exitCode) {
+    if (exitCode != 0 && State().exitCode == 0) State().exitCode = exitCode;
     if (State().quitting) return;
     State().quitting = true;
     Notify("OnApplicationQuit", [](ApplicationListener& l) { l.OnApplicationQuit(); });
@@ -264,6 +267,7 @@ void Application::Reset() {
     s.focused = true;
     s.paused = false;
     s.quitting = false;
+    s.exitCode = 0;
     s.targetFrameRate = -1;
     s.tablet = false;
     s.platform = BuildPlatform();

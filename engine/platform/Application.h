@@ -64,13 +64,16 @@ public:
     // listener in the order they were added; setting the current value again is silent.
     static void SetFocus(bool focused);
     static void SetPaused(bool paused);
-    // Asks the run to end: listeners hear OnApplicationQuit once.
-    static void Quit();
+    // Asks the run to end: listeners hear OnApplicationQuit once. A non-zero exit
+    // code says the run failed; the first one given is kept, even after the quit.
+    static void Quit(int exitCode = 0);
+    // What the process should end with: 0 unless Quit was given a failure.
+    static int exitCode();
 
     static void AddListener(ApplicationListener* listener);
     static void RemoveListener(ApplicationListener* listener);
 
-    // Back to the start-up state (for tests): focused, not paused, not quitting, default
+    // Back to the start-up state (for tests): focused, not paused, not quitting (exit code 0), default
     // names, frame rate and data folder choice, no listeners, no recorded URLs.
     static void Reset();
 };

@@ -7,10 +7,6 @@
 namespace Vellmark {
 namespace {
 engine::Ref<GameManager> g_instance;
-
-constexpr std::string_view kMoneyKey = "currentMoney";
-constexpr std::string_view kLevelKey = "currentLevel";
-constexpr std::string_view kLevelToDisplayKey = "levelNumberToDisplay";
 }  // namespace
 
 GameManager::GameManager() { RegisterMethod("Init", &GameManager::Init); }
@@ -32,48 +28,33 @@ void GameManager::Awake() {
     _isLoaded = true;
 }
 
-int GameManager::currentMoney() const { return engine::PlayerPrefs::GetInt(kMoneyKey); }
+int GameManager::currentMoney() const { return progress_.money(); }
 
 void GameManager::SetCurrentMoney(int value) {
-    const int old = engine::PlayerPrefs::GetInt(kMoneyKey);
-    engine::PlayerPrefs::SetInt(kMoneyKey, value);
+    const int old = progress_.money();
+    progress_.SetMoney(value);
     OnMoneyChanged.Raise(old, value);
 }
 
-int GameManager::currentLevelNumber() const { return engine::PlayerPrefs::GetInt(kLevelKey); }
-void GameManager::SetCurrentLevelNumber(int value) { engine::PlayerPrefs::SetInt(kLevelKey, value); }
-int GameManager::levelNumberToDisplay() const { return engine::PlayerPrefs::GetInt(kLevelToDisplayKey); }
-void GameManager::SetLevelNumberToDisplay(int value) { engine::PlayerPrefs::SetInt(kLevelToDisplayKey, value); }
+int GameManager::currentLevelNumber() const { return progress_.levelIndex(); }
+void GameManager::SetCurrentLevelNumber(int value) { progress_.SetLevelIndex(value); }
+int GameManager::levelNumberToDisplay() const { return progress_.levelToDisplay(); }
+void GameManager::SetLevelNumberToDisplay(int value) { progress_.SetLevelToDisplay(value); }
 
-void GameManager::LevelUp() { SetLevelNumberToDisplay(levelNumberToDisplay() + 1); }
+void GameManager::LevelUp() { progress_.AdvanceLevelToDisplay(); }
+void GameManager::SaveAllData() { engine::PlayerPrefs::Save(); }
 
-GameManager::Pooler& GameManager::LazyPool(std::shared_ptr<Pooler>& pool,
-                                           const engine::Template& (GameConfiguration::*prefab)() const) {
-    if (!pool) {
-        const GameConfiguration* c = config();
-        if (c == nullptr) engine::Debug::LogError("GameManager: no configuration asset; the pool has no template");
-        pool = std::make_shared<Pooler>(c != nullptr ? (c->*prefab)() : engine::Template{});
-    }
-    return *pool;
-}
-
-GameManager::Pooler& GameManager::gunPooler() { return LazyPool(_gunPooler, &GameConfiguration::Gun); }
-GameManager::Pooler& GameManager::arrowPooler() { return LazyPool(_arrowPooler, &GameConfiguration::Arrow); }
-GameManager::Pooler& GameManager::bulletPooler() { return LazyPool(_bulletPooler, &GameConfiguration::Bullet); }
-GameManager::Pooler& GameManager::riflePooler() { return LazyPool(_riflePooler, &GameConfiguration::Rifle); }
-GameManager::Pooler& GameManager::helmetPooler() { return LazyPool(_helmetPooler, &GameConfiguration::Helmet); }
-GameManager::Pooler& GameManager::enemyHealthBarPooler() {
-    return LazyPool(_enemyHealthBarPooler, &GameConfiguration::EnemyHealthBar);
-}
-GameManager::Pooler& GameManager::dirtVFXPooler() { return LazyPool(_dirtVFXPooler, &GameConfiguration::DirtVFX); }
-GameManager::Pooler& GameManager::bloodVFXPooler() { return LazyPool(_bloodVFXPooler, &GameConfiguration::BloodVFX); }
-GameManager::Pooler& GameManager::woodVFXPooler() { return LazyPool(_woodVFXPooler, &GameConfiguration::WoodVFX); }
-GameManager::Pooler& GameManager::metalVFXPooler() { return LazyPool(_metalVFXPooler, &GameConfiguration::MetalVFX); }
-GameManager::Pooler& GameManager::concreteVFXPooler() {
-    return LazyPool(_concreteVFXPooler, &GameConfiguration::ConcreteVFX);
-}
-GameManager::Pooler& GameManager::warningRectPooler() {
-    return LazyPool(_warningRectPooler, &GameConfiguration::warningRectPrefab);
-}
+GameManager::Pooler& GameManager::gunPooler() { return Pool(GamePools::Kind::Gun); }
+GameManager::Pooler& GameManager::arrowPooler() { return Pool(GamePools::Kind::Arrow); }
+GameManager::Pooler& GameManager::bulletPooler() { return Pool(GamePools::Kind::Bullet); }
+GameManager::Pooler& GameManager::riflePooler() { return Pool(GamePools::Kind::Rifle); }
+GameManager::Pooler& GameManager::helmetPooler() { return Pool(GamePools::Kind::Helmet); }
+GameManager::Pooler& GameManager::enemyHealthBarPooler() { return Pool(GamePools::Kind::EnemyHealthBar); }
+GameManager::Pooler& GameManager::dirtVFXPooler() { return Pool(GamePools::Kind::DirtVFX); }
+GameManager::Pooler& GameManager::bloodVFXPooler() { return Pool(GamePools::Kind::BloodVFX); }
+GameManager::Pooler& GameManager::woodVFXPooler() { return Pool(GamePools::Kind::WoodVFX); }
+GameManager::Pooler& GameManager::metalVFXPooler() { return Pool(GamePools::Kind::MetalVFX); }
+GameManager::Pooler& GameManager::concreteVFXPooler() { return Pool(GamePools::Kind::ConcreteVFX); }
+GameManager::Pooler& GameManager::warningRectPooler() { return Pool(GamePools::Kind::WarningRect); }
 
 }  // namespace Vellmark

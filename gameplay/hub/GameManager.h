@@ -1,7 +1,9 @@
 #pragma once
 // The game scene's hub: configuration, the current level, the player and the
 // objects made for it, the events the gameplay components talk through, the
-// object pools and the progress kept in the key-value store.
+// object pools and the progress kept in the key-value store. The members are
+// the face the gameplay components use; the work is done by its parts:
+// GameProgress (the store), GamePools (the twelve pools) and LevelLoader.
 #include <memory>
 #include <vector>
 
@@ -9,9 +11,12 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineHandle.h"
 #include "gameplay/hub/GameConfiguration.h"
-#include "gameplay/pools/GameManagerPooler.h"
+#include "gameplay/hub/GameProgress.h"
 #include "gameplay/hub/LevelCompletedData.h"
+#include "gameplay/pools/GameManagerPooler.h"
+#include "gameplay/pools/GamePools.h"
 
 namespace engine {
 class Animation;
@@ -117,14 +122,22 @@ public:
     Pooler& concreteVFXPooler();
     Pooler& warningRectPooler();
 
+    // One more mission (the counter stays at the largest int rather than wrap).
     void LevelUp();
     void LoadAllData() { _isLoaded = true; }
-    void SaveAllData() {}
+    // Every progress write is stored when it returns; this only asks the store
+    // to flush whatever it still holds. Nothing calls it.
+    void SaveAllData();
 
-    // Level loading.
+    // Level loading. Init (re)starts InitAsync; an initialisation still
+    // running is stopped first, so two InitLevel raises in one frame bring up
+    // one level, not two.
     void Init();
     engine::Routine InitAsync();
     void LoopLevels();
+    // Step 1 of InitAsync, despite its name synchronous: applies the level
+    // loop and makes the level for the stored index before it returns
+    // (a level still standing is ended first, so there is only ever one).
     void LoadLevelAsync();
     void EndLevel(GameLevel* level);
     void InitPlayer();
@@ -136,13 +149,13 @@ public:
     void Start() override;
 
 private:
-    Pooler& LazyPool(std::shared_ptr<Pooler>& pool, const engine::Template& (GameConfiguration::*prefab)() const);
     const GameConfiguration* config() const { return gameConfiguration.get(); }
+    Pooler& Pool(GamePools::Kind kind) { return pools_.Get(kind, config()); }
 
     engine::Ref<GameLevel> currentLevel_;
-    std::shared_ptr<Pooler> _gunPooler, _arrowPooler, _bulletPooler, _riflePooler, _helmetPooler,
-        _enemyHealthBarPooler, _dirtVFXPooler, _bloodVFXPooler, _woodVFXPooler, _metalVFXPooler,
-        _concreteVFXPooler, _warningRectPooler;
+    GameProgress progress_;
+    GamePools pools_;
+    engine::RoutineHandle initRoutine_;
 };
 
 }  // namespace Vellmark

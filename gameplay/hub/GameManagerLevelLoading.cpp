@@ -1,15 +1,11 @@
 // GameManager: bringing a level up in seven steps, one frame apart, and the
 // first-time creation of the player's scene objects.
-#include <chrono>
-#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/GameObject.h"
-#include "engine/navigation/NavMeshData.h"
-#include "engine/navigation/NavMeshSurface.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,7 +22,7 @@
 #include "gameplay/levels/Loading.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/levels/GameLevel.h"
-#include "gameplay/levels/Location.h"
+#include "gameplay/levels/LevelLoader.h"
 #include "ui/UIController.h"
 
 namespace Vellmark {
@@ -55,16 +51,6 @@ T* CreateDependencyOf(const engine::Template& t, std::string_view role, engine::
     return component;
 }
 
-// One line for the run's log: which level came up and what it holds.
-void LogLevelLoaded(const GameLevel& level, int index) {
-    int enemies = 0;
-    for (const auto& location : level.locations)
-        if (const Location* l = location.get()) enemies += static_cast<int>(l->enemies.size());
-    engine::Debug::Log("level " + std::to_string(index) + " (" + level.gameObject().name() + "): " +
-                       std::to_string(level.locations.size()) + " locations, " + std::to_string(enemies) +
-                       " enemies");
-}
-
 engine::Transform* TransformOf(engine::Component* c) { return c != nullptr ? &c->transform() : nullptr; }
 engine::Transform* TransformOf(engine::GameObject* go) { return go != nullptr ? &go->transform() : nullptr; }
 
@@ -82,7 +68,8 @@ void GameManager::Init() {
     } else {
         engine::Debug::LogError("GameManager: there is no loading overlay to show");
     }
-    StartCoroutine(InitAsync());
+    StopCoroutine(initRoutine_);
+    initRoutine_ = StartCoroutine(InitAsync());
 }
 
 engine::Routine GameManager::InitAsync() {
@@ -102,19 +89,7 @@ engine::Routine GameManager::InitAsync() {
 
     // 3: the navigation meshes, in order.
     level = currentLevel();
-    if (level != nullptr) {
-        const auto started = std::chrono::steady_clock::now();
-        int polygons = 0;
-        for (auto& surface : level->navMeshSurfaces)
-            if (engine::NavMeshSurface* s = surface.get()) {
-                s->BuildNavMesh();
-                if (const engine::NavMeshData* data = s->navMeshData()) polygons += data->counts().polygons;
-            }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        char text[96];
-        std::snprintf(text, sizeof(text), "navigation mesh built in %.1f ms (%d polygons)", ms, polygons);
-        engine::Debug::Log(text);
-    }
+    if (level != nullptr) LevelLoader::BuildNavigation(*level);
     co_await engine::WaitForEndOfFrame();
 
     // 4: scenery, then the gameplay objects.
@@ -131,40 +106,16 @@ engine::Routine GameManager::InitAsync() {
     InitUI();
 }
 
-void GameManager::LoopLevels() {
-    const int index = currentLevelNumber();
-    SetCurrentLevelNumber(index > _levelLoopMax ? _levelLoopMin : index);
-}
+void GameManager::LoopLevels() { progress_.LoopLevelIndex(_levelLoopMin, _levelLoopMax); }
 
 void GameManager::LoadLevelAsync() {
     LoopLevels();
-    const GameConfiguration* c = config();
-    if (c == nullptr || c->GameLevels().empty()) {
-        engine::Debug::LogError("GameManager: the configuration has no levels");
-        SetCurrentLevel(nullptr);
-        return;
-    }
-    int index = currentLevelNumber();
-    const int count = static_cast<int>(c->GameLevels().size());
-    if (index < 0 || index >= count) {
-        engine::Debug::LogError("GameManager: stored level index " + std::to_string(index) +
-                                " names no level (the list has " + std::to_string(count) + "); playing level 0");
-        index = 0;
-    }
-    GameLevel* level = engine::Instantiate<GameLevel>(c->GameLevels()[static_cast<std::size_t>(index)]);
-    if (level == nullptr && index != 0) {
-        // A level that cannot be made (its file is broken) must not leave the player without one.
-        engine::Debug::LogError("GameManager: level " + std::to_string(index) + " could not be made; playing level 0");
-        index = 0;
-        level = engine::Instantiate<GameLevel>(c->GameLevels().front());
-    }
-    SetCurrentLevel(level);
-    if (level != nullptr) LogLevelLoaded(*level, index);
+    // An earlier initialisation stopped after its step 1 leaves its level standing.
+    if (GameLevel* standing = currentLevel()) EndLevel(standing);
+    SetCurrentLevel(LevelLoader::CreateLevel(config(), currentLevelNumber()));
 }
 
-void GameManager::EndLevel(GameLevel* level) {
-    if (level != nullptr) engine::Destroy(level->gameObject());
-}
+void GameManager::EndLevel(GameLevel* level) { LevelLoader::EndLevel(level); }
 
 void GameManager::InitPlayer() {
     // Runs to its end at once; a failure ends this step only.

@@ -10,6 +10,7 @@ namespace Vellmark {
 GameManagerPooler::GameManagerPooler(engine::Template prefab) : prefab_(std::move(prefab)) {}
 
 GameItem* GameManagerPooler::GetItem() {
+    ForgetDestroyed();
     GameItem* item = nullptr;
     while (item == nullptr && !availableItems_.empty()) {
         item = availableItems_.front().get();
@@ -20,8 +21,18 @@ GameItem* GameManagerPooler::GetItem() {
             engine::Debug::LogError("Pooler: no template to make an item from");
             return nullptr;
         }
-        item = engine::Instantiate<GameItem>(prefab_);
-        if (item == nullptr) return nullptr;
+        if (prefabUnusable_) return nullptr;  // said once, when it was found
+        engine::GameObject* made = engine::Instantiate(prefab_);
+        if (made == nullptr) return nullptr;
+        item = made->GetComponent<GameItem>();
+        if (item == nullptr) {
+            // Not an item: the instance would be left in the scene with nobody holding it.
+            engine::Debug::LogError("Pooler: template '" + prefab_.name() +
+                                    "' has no GameItem at its root; the pool hands out nothing");
+            engine::Destroy(*made);
+            prefabUnusable_ = true;
+            return nullptr;
+        }
         item->pooler = weak_from_this();
     }
     usedItems_.emplace_back(item);
@@ -29,6 +40,7 @@ GameItem* GameManagerPooler::GetItem() {
 }
 
 void GameManagerPooler::ReturnItem(GameItem* item) {
+    ForgetDestroyed();
     auto it = std::find_if(usedItems_.begin(), usedItems_.end(),
                            [item](const engine::Ref<GameItem>& r) { return item != nullptr && r.get() == item; });
     if (it == usedItems_.end()) {
@@ -38,6 +50,12 @@ void GameManagerPooler::ReturnItem(GameItem* item) {
     usedItems_.erase(it);
     availableItems_.emplace_back(item);
     item->transform().SetParent(nullptr, true);
+}
+
+void GameManagerPooler::ForgetDestroyed() {
+    const auto destroyed = [](const engine::Ref<GameItem>& r) { return !r; };
+    std::erase_if(usedItems_, destroyed);
+    std::erase_if(availableItems_, destroyed);
 }
 
 }  // namespace Vellmark

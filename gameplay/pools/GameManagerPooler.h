@@ -16,9 +16,11 @@ public:
     explicit GameManagerPooler(engine::Template prefab);
 
     // Hands out an item: the oldest given-back one, else a fresh instance at
-    // the template's own pose. Items destroyed by other means while they
-    // waited in the pool are dropped, never handed out. Null (logged) only
-    // when the template cannot be instantiated.
+    // the template's own pose. Items destroyed by other means (while handed
+    // out or while they waited in the pool) are forgotten at the next call,
+    // never handed out. Null (logged) only when the template cannot be
+    // instantiated or has no GameItem at its root; such an instance is
+    // destroyed at once, and the template is not tried again.
     GameItem* GetItem();
     // Takes an item back; "Item is not in use" (warning) for one this pool did
     // not hand out or that was already given back.
@@ -29,9 +31,12 @@ public:
     const engine::Template& prefab() const { return prefab_; }
 
 private:
+    void ForgetDestroyed();
+
     std::vector<engine::Ref<GameItem>> availableItems_;
     std::vector<engine::Ref<GameItem>> usedItems_;
     engine::Template prefab_;
+    bool prefabUnusable_ = false;
 };
 
 }  // namespace Vellmark

@@ -158,6 +158,52 @@ TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.message;
 }
 
+// Navigation boxes (what the mesh is built from) and scenery boxes (what
+// collides) are written apart in a level file; they must describe the same
+// world, or characters walk through walls and stand on air.
+TEST_P(LevelContentTest, NavigationAndCollisionGeometryAgree) {
+    const int index = GetParam();
+    ContentLayers::Register();  // the file names its layers
+    LevelFileResult file = LevelFile::Load(vellmark::content::LevelFilePath(index));
+    ASSERT_TRUE(file) << file.error;
+    const LevelData& data = *file.level;
+    auto same = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-4f; };
+    for (const LevelNavBox& nav : data.navBoxes) {
+        SCOPED_TRACE("navigation box " + nav.name);
+        int matches = 0;
+        for (const LevelSceneryBox& box : data.sceneryBoxes) {
+            if (box.name != nav.name) continue;
+            ++matches;
+            EXPECT_TRUE(same(box.center, nav.center) && same(box.size, nav.size) && same(box.rotation, nav.rotation))
+                << "its scenery box stands elsewhere";
+        }
+        EXPECT_EQ(matches, 1) << "no scenery box (or several) of this name";
+    }
+    for (const LevelSceneryBox& box : data.sceneryBoxes) {
+        int matches = 0;
+        for (const LevelNavBox& nav : data.navBoxes) matches += nav.name == box.name ? 1 : 0;
+        EXPECT_EQ(matches, 1) << "scenery box " << box.name << " has no navigation box: the mesh runs through it";
+    }
+
+    // On the built level: wherever the route's straight lines turn, the mesh
+    // is over a collider the characters stand on.
+    GameLevel* level = BringUp(index);
+    ASSERT_NE(level, nullptr);
+    engine::NavMeshPath path;
+    Vector3 from = level->playerSpawnPoint->position();
+    for (const auto& loc : level->locations) {
+        const Vector3 to = loc->moveLocation->position();
+        ASSERT_TRUE(engine::NavMesh::CalculatePath(from, to, path));
+        for (const Vector3& corner : path.corners()) {
+            engine::RaycastHit ground;
+            EXPECT_TRUE(engine::Physics::Raycast(corner + Vector3(0, 1, 0), Vector3(0, -1, 0), ground, 1.0f + kOnMesh,
+                                                 ContentLayers::RayMask()))
+                << "no collider under the mesh at (" << corner.x << ", " << corner.y << ", " << corner.z << ")";
+        }
+        from = to;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest, ::testing::Range(0, vellmark::content::kLevelCount),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "../fixtures/GameFixture.h"
 #include "../fixtures/HubScene.h"
+#include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "gameplay/levels/LevelLoader.h"
 
 using namespace Vellmark;
 using engine::PlayerPrefs;
@@ -85,7 +89,8 @@ TEST_F(LevelLoadingTest, StepsRunOneFrameApartAndPlaceThePlayer) {
     StepFrames(1);
     ASSERT_NE(manager()->uiController.get(), nullptr);
     EXPECT_FALSE(manager()->uiController->moneyUI->activeSelf());
-    EXPECT_TRUE(manager()->audioSource->isPlaying() || manager()->audioSource->clip() == nullptr);
+    ASSERT_NE(manager()->audioSource->clip(), nullptr);
+    EXPECT_TRUE(manager()->audioSource->isPlaying());
     for (const auto& e : log().entries())
         if (e.level == engine::LogLevel::Error && e.message.find("GameManager") != std::string::npos)
             ADD_FAILURE() << e.message;
@@ -332,5 +337,86 @@ TEST_F(LevelLoadingTest, ALevelThatCannotBeMadeFallsBackToLevelZeroAndTheOverlay
     StepSeconds(1.0);
     EXPECT_FALSE(overlay->gameObject().activeSelf());
 }
+
+TEST_F(LevelLoadingTest, TwoInitLevelRaisesInOneFrameBringUpOneLevel) {
+    SetUpScene();
+    StepFrames(8);
+    GameManager* gm = manager();
+    PlayerPrefs::SetInt("currentLevel", 2);
+    gm->InitLevel.Raise();
+    gm->InitLevel.Raise();
+    StepFrames(8);
+    std::vector<GameLevel*> levels;
+    engine::FindObjectsOfType(levels, true);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0], level());
+    EXPECT_EQ(level()->money, 2);
+    EXPECT_TRUE(level()->Game->activeSelf());
+    std::vector<Player*> players;
+    engine::FindObjectsOfType(players, true);
+    EXPECT_EQ(players.size(), 1u);
+}
+
+struct NoLevelCase {
+    const char* what;
+    int levels;
+    std::vector<int> broken;
+    int stored;
+    friend void PrintTo(const NoLevelCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class NoPlayableLevelTest : public LevelLoadingTest, public ::testing::WithParamInterface<NoLevelCase> {};
+
+TEST_P(NoPlayableLevelTest, IsLoggedAndEndsTheRunAsAFailure) {
+    const NoLevelCase& c = GetParam();
+    PlayerPrefs::SetInt("currentLevel", c.stored);
+    config = vellmark_test::TestConfiguration(c.levels);
+    for (int index : c.broken)
+        config->_gameLevels[static_cast<std::size_t>(index)] = engine::Templates::Register(
+            "test.UnbuildableLevel", [](engine::GameObject&) { throw std::runtime_error("level file: money: broken"); });
+    overlay = &vellmark_test::CreateOverlay();
+    intro = &vellmark_test::CreateIntroCamera();
+    auto& boot = Create("Initializer");
+    boot.SetActive(false);
+    boot.AddComponent<Initializer>().gameManager = vellmark_test::TestGameManager(config.get());
+    boot.SetActive(true);
+    EXPECT_FALSE(engine::Application::isQuitting());
+    StepFrames(8);
+    EXPECT_EQ(level(), nullptr);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "there is no playable level")) << c.what;
+    EXPECT_TRUE(engine::Application::isQuitting()) << c.what;
+    EXPECT_EQ(engine::Application::exitCode(), LevelLoader::kNoPlayableLevelExitCode) << c.what;
+    EXPECT_EQ(PlayerPrefs::GetInt("currentLevel"), c.stored) << "the stored progress is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoPlayableLevelTest,
+                         ::testing::Values(NoLevelCase{"an empty level list", 0, {}, 0},
+                                           NoLevelCase{"level 0 broken", 20, {0}, 0},
+                                           NoLevelCase{"the stored level and its fallback broken", 20, {3, 0}, 3}));
+
+struct LevelUpCase {
+    std::optional<int> stored;
+    int after;
+    bool warned;
+};
+
+class LevelUpTest : public LevelLoadingTest, public ::testing::WithParamInterface<LevelUpCase> {};
+
+TEST_P(LevelUpTest, AddsOneMissionAndNeverWraps) {
+    const LevelUpCase& c = GetParam();
+    if (c.stored) PlayerPrefs::SetInt("levelNumberToDisplay", *c.stored);
+    SetUpScene();
+    StepFrames(8);
+    manager()->LevelCompleted2.Raise();
+    EXPECT_EQ(PlayerPrefs::GetInt("levelNumberToDisplay"), c.after);
+    EXPECT_EQ(log().Contains(engine::LogLevel::Warning, "mission counter"), c.warned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelUpTest,
+                         ::testing::Values(LevelUpCase{std::nullopt, 1, false}, LevelUpCase{41, 42, false},
+                                           LevelUpCase{std::numeric_limits<int>::max() - 1,
+                                                       std::numeric_limits<int>::max(), false},
+                                           LevelUpCase{std::numeric_limits<int>::max(),
+                                                       std::numeric_limits<int>::max(), true}));
 
 }  // namespace

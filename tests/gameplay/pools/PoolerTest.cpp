@@ -159,4 +159,35 @@ TEST_F(PoolerTest, EveryItemOnLevelCompletedGoesBackTwoSecondsLaterAndThoseAlrea
     EXPECT_EQ(arrows.GetItem(), stuck);
 }
 
+TEST_F(PoolerTest, ATemplateWithoutAGameItemLeavesNothingBehindAndIsRefusedOnce) {
+    engine::Template plain = engine::Templates::Register("test.NotAnItem", [](engine::GameObject& root) {
+        root.SetName("NotAnItem");
+        engine::GameObject::Create("Child", &root.transform());
+    });
+    auto wrong = std::make_shared<GameManagerPooler>(plain);
+    const int before = world().gameObjectCount();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(wrong->GetItem(), nullptr);
+    StepFrames(1);
+    EXPECT_EQ(world().gameObjectCount(), before) << "an instance that is not an item stays in the scene";
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "has no GameItem"));
+    EXPECT_TRUE(wrong->usedItems().empty());
+}
+
+TEST_F(PoolerTest, ItemsDestroyedWhileHandedOutAreForgotten) {
+    engine::GameObject& holder = Create("Holder");
+    GameItem* kept = pool->GetItem();
+    for (int i = 0; i < 3; ++i) pool->GetItem()->transform().SetParent(&holder.transform(), false);
+    engine::Destroy(holder);  // takes its three items along, never given back
+    StepFrames(1);
+    GameItem* fresh = pool->GetItem();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(pool->usedItems().size(), 2u);
+    EXPECT_EQ(pool->usedItems()[0].get(), kept);
+    EXPECT_EQ(pool->usedItems()[1].get(), fresh);
+    pool->ReturnItem(kept);
+    EXPECT_EQ(pool->usedItems().size(), 1u);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
+}
+
 }  // namespace
