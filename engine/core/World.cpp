@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/CallbackGuard.h"
@@ -109,6 +110,10 @@ void World::StepFrames(int frames) {
 }
 
 void World::StepSeconds(double seconds) {
+    if (!std::isfinite(seconds)) {  // infinity would never be reached
+        Debug::LogError("World.StepSeconds: the time to step must be a finite number");
+        return;
+    }
     const bool scaled = clock_.timeScale() > 0.0;
     const double start = scaled ? clock_.time() : clock_.unscaledTime();
     do {

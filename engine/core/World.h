@@ -39,7 +39,8 @@ public:
     void Step();
     void StepFrames(int frames);
     // Steps until `seconds` of game time have passed (at least one frame).
-    // With the time scale at 0 it steps that much unscaled time instead.
+    // With the time scale at 0 it steps that much unscaled time instead. A
+    // time that is not finite is refused (logged) and steps nothing.
     void StepSeconds(double seconds);
 
     Clock& clock() { return clock_; }

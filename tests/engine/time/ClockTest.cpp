@@ -155,3 +155,18 @@ TEST_F(Clocks, TimeScaleSetterRefusesInfinityAndNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stepping "until that much time has passed" with a time that never passes
+// would never return.
+TEST_F(Clocks, StepSecondsRefusesATimeThatIsNotFinite) {
+    StepSeconds(std::numeric_limits<double>::infinity());
+    StepSeconds(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(errorCount(), 2);
+    StepSeconds(0.5);
+    EXPECT_EQ(Time::frameCount(), 32);
+}
+
+}  // namespace
