@@ -22,6 +22,9 @@ endfunction()
 
 # vellmark_tests(<name> <folder> DEPS <libs...>)
 # One test executable per folder of tests/, registered with CTest test by test.
+# Under an emulator with the sanitizers a test runs some twenty times slower
+# than natively, so that build raises the time a test may take.
+set(VELLMARK_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may run before CTest stops it")
 function(vellmark_tests name folder)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -30,5 +33,5 @@ function(vellmark_tests name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${VELLMARK_TEST_TIMEOUT})
 endfunction()
