@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "NavTestLevel.h"
+#include "support/CountingAllocator.h"
 #include "support/WorldFixture.h"
 // Counts every heap allocation of this test executable (included from this file only).
 #include "support/CountingAllocator.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "AllocationCounter.h"
+#include "support/CountingAllocator.h"
 #include "support/WorldFixture.h"
 #include "engine/core/Event.h"
 #include "engine/core/MonoBehaviour.h"
@@ -72,9 +72,9 @@ TEST_F(SteadyFrame, AllocatesNothingOnTheHeap) {
     Busy* busy[16];
     for (auto*& b : busy) b = &Create("busy").AddComponent<Busy>();
     StepFrames(16);  // warm up: starts run, lists and pools reach their size
-    const std::uint64_t before = timetest::AllocationCount();
+    const long long before = counting::Allocations();
     StepFrames(64);
-    EXPECT_EQ(timetest::AllocationCount() - before, 0u);
+    EXPECT_EQ(counting::Allocations() - before, 0);
     // The frames did run everything they were meant to.
     EXPECT_EQ(busy[0]->steps, 80);
     EXPECT_GE(busy[0]->pings, 80);

@@ -1,8 +1,0 @@
-#include "AllocationCounter.h"
-
-// Counts every heap allocation of this test executable.
-#include "support/CountingAllocator.h"
-
-namespace timetest {
-std::uint64_t AllocationCount() { return static_cast<std::uint64_t>(counting::Allocations()); }
-}  // namespace timetest
