@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Bounds.h"
 
 namespace engine {
 

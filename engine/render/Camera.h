@@ -8,9 +8,9 @@
 // out at most once per frame and again whenever a camera is enabled or
 // disabled; a tag changed during a frame is seen from the next frame on.
 #include "engine/core/Behaviour.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/render/CameraProjection.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 // forward axis (negative behind the camera).
 #include <array>
 
+#include "engine/math/Plane.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Plane.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 

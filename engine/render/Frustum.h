@@ -5,8 +5,8 @@
 // corner may count as in view, never the other way round.
 #include <array>
 
-#include "engine/physics/Bounds.h"
-#include "engine/render/Plane.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Plane.h"
 
 namespace engine {
 

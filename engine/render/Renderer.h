@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 // a screen-overlay canvas: the screen point is taken straight onto the rect's
 // plane. With a camera the point is cast as a ray from the camera. A rect
 // seen edge-on (or behind the camera) gives no point.
+#include "engine/math/Ray.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 
