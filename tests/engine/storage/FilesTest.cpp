@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Path.h"
 

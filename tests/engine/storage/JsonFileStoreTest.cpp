@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonFileStore.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"

@@ -7,7 +7,7 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vellmark-storage-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "vellmark-test-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
         path_ = made != nullptr ? made : pattern;
     }
