@@ -16,6 +16,9 @@
 
 namespace {
 
+// The product's name: it names the default data folder.
+constexpr const char* kProductName = "Vellmark";
+
 std::string Seconds(double s) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.3f", s);
@@ -26,6 +29,7 @@ std::string Seconds(double s) {
 
 int main(int argc, char** argv) {
     using engine::Debug;
+    engine::Application::SetProductName(kProductName);
     std::string error;
     auto options = vellmark::ParseRunOptions(argc, argv, error);
     if (!options) {

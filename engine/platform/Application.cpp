@@ -14,7 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDefaultProductName = "Vellmark";
+// A program that has not named itself goes by its executable's file name.
+std::string ExecutableName() {
+    std::error_code ec;
+    const std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
+    return ec || name.empty() ? std::string("app") : name;
+}
 
 RuntimePlatform BuildPlatform() {
 #if defined(__ANDROID__)
@@ -40,7 +45,7 @@ struct AppState {
     bool paused = false;
     bool quitting = false;
     int exitCode = 0;
-    std::string productName{kDefaultProductName};
+    std::string productName = ExecutableName();
     std::string version;
     std::string explicitDataDir;
     std::string resolvedDataDir;
@@ -158,7 +163,7 @@ std::string Application::productName() {
 
 void Application::SetProductName(std::string name) {
     std::lock_guard lock(State().mutex);
-    State().productName = std::move(name);
+    State().productName = name.empty() ? ExecutableName() : std::move(name);
 }
 
 std::string Application::version() {
@@ -259,7 +264,7 @@ void Application::Reset() {
     AppState& s = State();
     {
         std::lock_guard lock(s.mutex);
-        s.productName = std::string(kDefaultProductName);
+        s.productName = ExecutableName();
         s.version.clear();
         s.explicitDataDir.clear();
         s.resolvedDataDir.clear();

@@ -22,7 +22,8 @@ public:
     // True once Quit() has been called; the frame loop ends the run at the end of the frame.
     static bool isQuitting();
 
-    // "Vellmark" unless set.
+    // The name the program gives itself (it names the default data folder); until set,
+    // or when set empty, the executable's file name. The engine has no name of its own.
     static std::string productName();
     static void SetProductName(std::string name);
     static std::string version();

@@ -53,6 +53,7 @@ TEST_F(ApplicationTest, DataFolderPrefersTheOptionThenTheEnvironmentAndIsCreated
 }
 
 TEST_F(ApplicationTest, DefaultDataFolderIsPerUserAndNamedAfterTheProduct) {
+    Application::SetProductName("Vellmark");  // as the app does at start
     const char* home = std::getenv("HOME");
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string savedHome = home ? home : "", savedXdg = xdg ? xdg : "";
@@ -64,6 +65,17 @@ TEST_F(ApplicationTest, DefaultDataFolderIsPerUserAndNamedAfterTheProduct) {
     EXPECT_EQ(path, (root_ / ".local" / "share" / "Vellmark").string());
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(Application::productName(), "Vellmark");
+}
+
+TEST_F(ApplicationTest, AProgramThatGivesNoProductNameGoesByItsExecutable) {
+    EXPECT_EQ(Application::productName(), "test_engine_platform");
+    Application::SetProductName("Tarn");
+    EXPECT_EQ(Application::productName(), "Tarn");
+    Application::SetProductName("");
+    EXPECT_EQ(Application::productName(), "test_engine_platform");
+    Application::SetProductName("Tarn");
+    Application::Reset();
+    EXPECT_EQ(Application::productName(), "test_engine_platform");
 }
 
 TEST_F(ApplicationTest, UnusableDataFolderIsLoggedAndTheNextChoiceTaken) {
