@@ -10,10 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsLink.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 struct Mesh;
 
@@ -53,7 +53,8 @@ public:
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const;
 
     // --- engine ---
-    int physicsProxy() const { return proxy_; }
+    int physicsProxy() const { return link_.proxy(); }
+    PhysicsLink& physicsLink() { return link_; }
 
 protected:
     Collider() = default;
@@ -63,10 +64,7 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorldImpl;
-    PhysicsWorld* world_ = nullptr;
-    int proxy_ = -1;
+    PhysicsLink link_;
     bool isTrigger_ = false;
 };
 

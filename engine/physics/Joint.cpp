@@ -8,13 +8,13 @@
 namespace engine {
 
 Joint::~Joint() {
-    if (world_ != nullptr && proxy_ >= 0) world_->RemoveJoint(*this);
+    if (link_.inWorld()) link_.world()->RemoveJoint(*this);
 }
 
 void Joint::OnEnable() { gameObject().world().Service<PhysicsWorld>().AddJoint(*this); }
 
 void Joint::OnDisable() {
-    if (world_ != nullptr) world_->RemoveJoint(*this);
+    if (link_.world() != nullptr) link_.world()->RemoveJoint(*this);
 }
 
 Rigidbody* Joint::connectedBody() const { return connected_.get(); }
@@ -25,7 +25,7 @@ void Joint::SetConnectedBody(Rigidbody* body) {
 }
 
 void Joint::Changed() {
-    if (world_ != nullptr && proxy_ >= 0) world_->RebuildJoint(*this);
+    if (link_.inWorld()) link_.world()->RebuildJoint(*this);
 }
 
 }  // namespace engine

@@ -7,10 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsLink.h"
 
 namespace engine {
 
-class PhysicsWorld;
 class Rigidbody;
 
 class Joint : public Component {
@@ -27,7 +27,8 @@ public:
     // --- engine ---
     enum class Kind { Hinge, Character };
     virtual Kind kind() const = 0;
-    int physicsProxy() const { return proxy_; }
+    int physicsProxy() const { return link_.proxy(); }
+    PhysicsLink& physicsLink() { return link_; }
 
 protected:
     Joint() = default;
@@ -36,10 +37,7 @@ protected:
     void Changed();  // rebuilds the joint with the new values
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorldImpl;
-    PhysicsWorld* world_ = nullptr;
-    int proxy_ = -1;
+    PhysicsLink link_;
     Ref<Rigidbody> connected_;
     Vector3 anchor_;
     Vector3 axis_ = Vector3::right();

@@ -8,9 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BulletAllocator.h"
-#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/JointConstraint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
@@ -113,21 +113,18 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (BodyProxy& b : bodies) {
         if (b.body) RemoveFromBullet(b);
         if (b.rb != nullptr) {
-            b.rb->proxy_ = -1;
-            b.rb->world_ = nullptr;
+            b.rb->physicsLink().Forget(PhysicsLink::Key());
         }
     }
     for (ColliderProxy& p : colliders) {
         if (p.object && p.inBullet) dynamics.removeCollisionObject(p.object.get());
         if (p.collider != nullptr) {
-            p.collider->proxy_ = -1;
-            p.collider->world_ = nullptr;
+            p.collider->physicsLink().Forget(PhysicsLink::Key());
         }
     }
     for (JointProxy& j : joints)
         if (j.joint != nullptr) {
-            j.joint->proxy_ = -1;
-            j.joint->world_ = nullptr;
+            j.joint->physicsLink().Forget(PhysicsLink::Key());
         }
 }
 
@@ -137,7 +134,8 @@ int PhysicsWorldImpl::NewJoint() { return AcquireSlot(joints, freeJoints); }
 
 Rigidbody* PhysicsWorldImpl::FindAttachedBody(Collider& c) const {
     for (Transform* t = &c.transform(); t != nullptr; t = t->parent())
-        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr && rb->proxy_ >= 0) return rb;
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb != nullptr && rb->physicsProxy() >= 0)
+            return rb;
     return nullptr;
 }
 
@@ -156,7 +154,7 @@ void PhysicsWorldImpl::InsertCollider(int id) {
     if (!p.built.shape) return;  // nothing to collide with (a mesh collider without a mesh)
     p.built.shape->setUserIndex(id);
     p.movedStep = stepIndex;
-    if (Rigidbody* rb = FindAttachedBody(c)) p.body = rb->proxy_;
+    if (Rigidbody* rb = FindAttachedBody(c)) p.body = rb->physicsProxy();
 
     if (p.body >= 0) {
         BodyProxy& b = bodies[static_cast<std::size_t>(p.body)];
@@ -246,7 +244,7 @@ void PhysicsWorldImpl::SetBodyKind(int bodyId) {
     Rigidbody& rb = *b.rb;
     RemoveFromBullet(b);
     btRigidBody& body = *b.body;
-    b.kinematic = rb.isKinematic_;
+    b.kinematic = rb.isKinematic();
     b.layer = rb.gameObject().layer();
     const bool empty = b.compound == nullptr || b.compound->getNumChildShapes() == 0;
     if (b.kinematic) {
@@ -256,7 +254,7 @@ void PhysicsWorldImpl::SetBodyKind(int bodyId) {
         body.setAngularVelocity(btVector3(0, 0, 0));
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        const btScalar mass = std::max(rb.mass_, 1e-4f);
+        const btScalar mass = std::max(rb.mass(), 1e-4f);
         btVector3 inertia(mass * 0.1f, mass * 0.1f, mass * 0.1f);
         if (!empty) b.compound->calculateLocalInertia(mass, inertia);
         body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -265,7 +263,7 @@ void PhysicsWorldImpl::SetBodyKind(int bodyId) {
         body.setDeactivationTime(0);
     }
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    body.setGravity(rb.useGravity_ && !b.kinematic ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+    body.setGravity(rb.useGravity() && !b.kinematic ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
     body.updateInertiaTensor();
     AddToBullet(b);
     if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
@@ -292,58 +290,17 @@ void PhysicsWorldImpl::BuildJoints() {
         Joint& joint = *j.joint;
         Rigidbody* own = joint.GetComponent<Rigidbody>();
         Rigidbody* other = joint.connectedBody();
-        if (own == nullptr || own->proxy_ < 0 || (other != nullptr && other->proxy_ < 0) || other == own) {
+        const int ownId = own != nullptr ? own->physicsProxy() : -1;
+        const int otherId = other != nullptr ? other->physicsProxy() : -1;
+        if (ownId < 0 || (other != nullptr && otherId < 0) || other == own) {
             jointsPending = true;  // waits for its bodies
             continue;
         }
-        btRigidBody& a = *bodies[static_cast<std::size_t>(own->proxy_)].body;
-        btRigidBody* b = other != nullptr ? bodies[static_cast<std::size_t>(other->proxy_)].body.get() : nullptr;
-
-        // Frame on the own body: origin at the anchor, the joint's main axis as
-        // X (cone twist) or Z (hinge).
-        const Vector3 anchor = Vector3::Scale(joint.anchor(), own->transform().lossyScale());
-        btVector3 axis = ToBt(joint.axis());
-        if (axis.length2() < 1e-8f) axis = btVector3(1, 0, 0);
-        axis.normalize();
-        btVector3 second = joint.kind() == Joint::Kind::Character
-                               ? ToBt(static_cast<const CharacterJoint&>(joint).swingAxis())
-                               : btVector3(0, 1, 0);
-        second -= axis * axis.dot(second);
-        if (second.length2() < 1e-8f) {
-            btVector3 unused;
-            btPlaneSpace1(axis, second, unused);
-        }
-        second.normalize();
-        const btVector3 third = axis.cross(second);
-        btMatrix3x3 basis;
-        if (joint.kind() == Joint::Kind::Hinge)
-            basis.setValue(second.x(), third.x(), axis.x(), second.y(), third.y(), axis.y(), second.z(), third.z(),
-                           axis.z());
-        else
-            basis.setValue(axis.x(), second.x(), third.x(), axis.y(), second.y(), third.y(), axis.z(), second.z(),
-                           third.z());
-        const btTransform frameA(basis, ToBt(anchor));
-        const btTransform worldFrame = a.getWorldTransform() * frameA;
-        const btTransform frameB = b != nullptr ? b->getWorldTransform().inverse() * worldFrame : worldFrame;
-
-        if (joint.kind() == Joint::Kind::Hinge) {
-            const auto& h = static_cast<const HingeJoint&>(joint);
-            auto c = b != nullptr ? std::make_unique<btHingeConstraint>(a, *b, frameA, frameB)
-                                  : std::make_unique<btHingeConstraint>(a, frameA);
-            if (h.useLimits())
-                c->setLimit(btRadians(h.minLimit()), btRadians(h.maxLimit()));
-            j.constraint = std::move(c);
-        } else {
-            const auto& cj = static_cast<const CharacterJoint&>(joint);
-            auto c = b != nullptr ? std::make_unique<btConeTwistConstraint>(a, *b, frameA, frameB)
-                                  : std::make_unique<btConeTwistConstraint>(a, frameA);
-            const float twist = std::max(std::fabs(cj.lowTwistLimit()), std::fabs(cj.highTwistLimit()));
-            c->setLimit(btRadians(std::max(cj.swing1Limit(), 0.0f)), btRadians(std::max(cj.swing2Limit(), 0.0f)),
-                        btRadians(twist));
-            j.constraint = std::move(c);
-        }
-        j.bodyA = own->proxy_;
-        j.bodyB = other != nullptr ? other->proxy_ : -1;
+        btRigidBody& a = *bodies[static_cast<std::size_t>(ownId)].body;
+        btRigidBody* b = other != nullptr ? bodies[static_cast<std::size_t>(otherId)].body.get() : nullptr;
+        j.constraint = MakeJointConstraint(joint, own->transform().lossyScale(), a, b);
+        j.bodyA = ownId;
+        j.bodyB = otherId;
         dynamics.addConstraint(j.constraint.get(), true);
         ++builtJoints;
     }
@@ -374,7 +331,7 @@ void PhysicsWorldImpl::Sync() {
         dynamics.setGravity(ToBt(Physics::gravity()));
         for (BodyProxy& b : bodies)
             if (b.rb != nullptr && !b.kinematic)
-                b.body->setGravity(b.rb->useGravity_ ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+                b.body->setGravity(b.rb->useGravity() ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
         Refilter();
     }
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -480,9 +437,9 @@ void PhysicsWorldImpl::SyncIfStale() {
 void PhysicsWorldImpl::ApplyDrag(float dt) {
     for (BodyProxy& b : bodies) {
         if (b.rb == nullptr || b.kinematic || !b.body->isActive()) continue;
-        if (b.rb->drag_ > 0) b.body->setLinearVelocity(b.body->getLinearVelocity() / (1.0f + b.rb->drag_ * dt));
-        if (b.rb->angularDrag_ > 0)
-            b.body->setAngularVelocity(b.body->getAngularVelocity() / (1.0f + b.rb->angularDrag_ * dt));
+        const float drag = b.rb->drag(), angularDrag = b.rb->angularDrag();
+        if (drag > 0) b.body->setLinearVelocity(b.body->getLinearVelocity() / (1.0f + drag * dt));
+        if (angularDrag > 0) b.body->setAngularVelocity(b.body->getAngularVelocity() / (1.0f + angularDrag * dt));
     }
 }
 
@@ -506,6 +463,39 @@ void PhysicsWorldImpl::WriteBack() {
         b.position = t.position();
         b.rotation = t.rotation();
     }
+}
+
+BodyProxy* PhysicsWorldImpl::Body(int id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= bodies.size()) return nullptr;
+    BodyProxy& b = bodies[static_cast<std::size_t>(id)];
+    return b.rb != nullptr ? &b : nullptr;
+}
+
+const ColliderProxy* PhysicsWorldImpl::ColliderAt(int id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= colliders.size()) return nullptr;
+    const ColliderProxy& p = colliders[static_cast<std::size_t>(id)];
+    return p.collider != nullptr ? &p : nullptr;
+}
+
+Rigidbody* PhysicsWorldImpl::AttachedBody(int colliderId) const {
+    const ColliderProxy* p = ColliderAt(colliderId);
+    if (p == nullptr || p->body < 0) return nullptr;
+    return bodies[static_cast<std::size_t>(p->body)].rb;
+}
+
+void PhysicsWorldImpl::ColliderBounds(int colliderId, Bounds& out) const {
+    const ColliderProxy* p = ColliderAt(colliderId);
+    if (p == nullptr || !p->inBullet || !p->built.shape) return;
+    btTransform pose;
+    if (p->child >= 0) {
+        const BodyProxy& b = bodies[static_cast<std::size_t>(p->body)];
+        pose = b.body->getWorldTransform() * b.compound->getChildTransform(p->child);
+    } else {
+        pose = p->object->getWorldTransform();
+    }
+    btVector3 lo, hi;
+    p->built.shape->getAabb(pose, lo, hi);
+    out.SetMinMax(FromBt(lo), FromBt(hi));
 }
 
 Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -562,14 +552,13 @@ int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 int PhysicsWorld::jointCount() const { return impl_->builtJoints; }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider.proxy_ >= 0) return;
+    if (collider.physicsProxy() >= 0) return;
     PhysicsWorldImpl& m = *impl_;
     const int id = m.NewCollider();
     ColliderProxy& p = m.colliders[static_cast<std::size_t>(id)];
     p.collider = &collider;
     p.ref = Ref<Collider>(collider);
-    collider.proxy_ = id;
-    collider.world_ = this;
+    collider.physicsLink().Join(PhysicsLink::Key(), *this, id);
     ++m.liveColliders;
     m.InsertCollider(id);
 }
@@ -577,7 +566,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) { impl_->RemoveCollider(collider, true); }
 
 void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool notify) {
-    const int id = collider.proxy_;
+    const int id = collider.physicsProxy();
     if (id < 0) return;
     std::vector<TriggerEvent> exits;
     EndPairsOf(id, exits);
@@ -586,13 +575,13 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool notify) {
     p.collider = nullptr;
     p.ref = nullptr;
     freeColliders.push_back(id);
-    collider.proxy_ = -1;
+    collider.physicsLink().Leave(PhysicsLink::Key());
     --liveColliders;
     if (notify) Dispatch(exits);
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider) {
-    const int id = collider.proxy_;
+    const int id = collider.physicsProxy();
     if (id < 0) return;
     PhysicsWorldImpl& m = *impl_;
     const bool wasTrigger = m.colliders[static_cast<std::size_t>(id)].trigger;
@@ -604,8 +593,10 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
-    if (rb.proxy_ >= 0) return;
+    if (rb.physicsProxy() >= 0) return;
     PhysicsWorldImpl& m = *impl_;
+    // What it kept while out of the world.
+    const Vector3 velocity = rb.velocity(), angularVelocity = rb.angularVelocity();
     const int id = m.NewBody();
     {
         BodyProxy& b = m.bodies[static_cast<std::size_t>(id)];
@@ -624,33 +615,30 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         b.body->setSleepingThresholds(0.1f, 0.1f);
         b.colliders.clear();
     }
-    rb.proxy_ = id;
-    rb.world_ = this;
+    rb.physicsLink().Join(PhysicsLink::Key(), *this, id);
     ++m.liveBodies;
     // Colliders below that now belong to this body move into its compound.
     std::vector<Collider*> below;
     rb.GetComponentsInChildren<Collider>(below);
     for (Collider* c : below) {
-        if (c->proxy_ < 0 || m.FindAttachedBody(*c) != &rb) continue;
-        m.EjectCollider(c->proxy_);
-        m.InsertCollider(c->proxy_);
+        if (c->physicsProxy() < 0 || m.FindAttachedBody(*c) != &rb) continue;
+        m.EjectCollider(c->physicsProxy());
+        m.InsertCollider(c->physicsProxy());
     }
     m.RebuildCompound(id);
     BodyProxy& b = m.bodies[static_cast<std::size_t>(id)];
     if (!b.kinematic) {
-        b.body->setLinearVelocity(ToBt(rb.velocity_));
-        b.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+        b.body->setLinearVelocity(ToBt(velocity));
+        b.body->setAngularVelocity(ToBt(angularVelocity));
     }
     m.jointsPending = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
-    const int id = rb.proxy_;
+    const int id = rb.physicsProxy();
     if (id < 0) return;
     PhysicsWorldImpl& m = *impl_;
     BodyProxy& b = m.bodies[static_cast<std::size_t>(id)];
-    rb.velocity_ = FromBt(b.body->getLinearVelocity());
-    rb.angularVelocity_ = FromBt(b.body->getAngularVelocity());
     m.DestroyConstraintsOf(id);
     m.RemoveFromBullet(b);
     std::vector<int> attached = b.colliders;
@@ -668,44 +656,35 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         p.inBullet = false;
     }
     m.freeBodies.push_back(id);
-    rb.proxy_ = -1;
+    rb.physicsLink().Leave(PhysicsLink::Key());
     --m.liveBodies;
     for (int c : attached)
         if (m.colliders[static_cast<std::size_t>(c)].collider != nullptr) m.InsertCollider(c);
 }
 
 void PhysicsWorld::AddJoint(Joint& joint) {
-    if (joint.proxy_ >= 0) return;
+    if (joint.physicsProxy() >= 0) return;
     PhysicsWorldImpl& m = *impl_;
     const int id = m.NewJoint();
     m.joints[static_cast<std::size_t>(id)].joint = &joint;
-    joint.proxy_ = id;
-    joint.world_ = this;
+    joint.physicsLink().Join(PhysicsLink::Key(), *this, id);
     m.jointsPending = true;
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
-    const int id = joint.proxy_;
+    const int id = joint.physicsProxy();
     if (id < 0) return;
     PhysicsWorldImpl& m = *impl_;
     JointProxy& j = m.joints[static_cast<std::size_t>(id)];
     m.DestroyConstraint(j);
     j.joint = nullptr;
     m.freeJoints.push_back(id);
-    joint.proxy_ = -1;
+    joint.physicsLink().Leave(PhysicsLink::Key());
 }
 
 void PhysicsWorld::RebuildJoint(Joint& joint) {
-    if (joint.proxy_ < 0) return;
-    impl_->DestroyConstraint(impl_->joints[static_cast<std::size_t>(joint.proxy_)]);
-}
-
-void PhysicsWorld::CollectStaticTriangles(LayerMask mask, std::vector<Vector3>& vertices, std::vector<int>& indices) {
-    for (const ColliderProxy& p : impl_->colliders) {
-        if (p.collider == nullptr || !p.inBullet || p.trigger || p.body >= 0) continue;
-        if (!mask.Contains(p.collider->gameObject().layer())) continue;
-        p.collider->AppendWorldTriangles(vertices, indices);
-    }
+    if (joint.physicsProxy() < 0) return;
+    impl_->DestroyConstraint(impl_->joints[static_cast<std::size_t>(joint.physicsProxy())]);
 }
 
 }  // namespace engine

@@ -59,11 +59,6 @@ public:
                     LayerMask mask, QueryTriggerInteraction triggers);
     CapsuleMoveResult CapsuleMoveAndSlide(const CapsuleMove& move);
 
-    // Appends the world-space triangles of every enabled, non-trigger collider
-    // without a rigidbody whose layer is in `mask` (three indices per
-    // triangle, front faces outward). For navigation mesh building.
-    void CollectStaticTriangles(LayerMask mask, std::vector<Vector3>& vertices, std::vector<int>& indices);
-
     int colliderCount() const;
     int bodyCount() const;
     int jointCount() const;  // joints made in Bullet
@@ -79,9 +74,9 @@ public:
     void RebuildJoint(Joint& joint);
 
     void Run(FramePhase phase) override;
-    PhysicsWorldImpl& impl() { return *impl_; }
 
 private:
+    friend struct PhysicsWorldImpl;  // the physics sources reach the internals through it
     World& world_;
     std::unique_ptr<PhysicsWorldImpl> impl_;
 };

@@ -13,6 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/AabbTree.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -109,6 +110,8 @@ struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(World& w);
     ~PhysicsWorldImpl();
 
+    static PhysicsWorldImpl& Of(PhysicsWorld& world) { return *world.impl_; }
+
     World& world;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -150,6 +153,15 @@ struct PhysicsWorldImpl {
     bool rayTreeMoved = false;  // one moved or was resized
     bool rayMoversStale = true;
     void UpdateRayQueries();
+
+    // The live proxy of an id, or null (-1, out of range or a free slot).
+    BodyProxy* Body(int id);
+    const ColliderProxy* ColliderAt(int id) const;
+    // What a collider in the world asks of its proxy.
+    Rigidbody* AttachedBody(int colliderId) const;
+    // The world-space box of the collider's shape as it is in Bullet; `out` is
+    // left as it is while the collider has no shape there.
+    void ColliderBounds(int colliderId, Bounds& out) const;
 
     // Registration.
     int NewCollider();

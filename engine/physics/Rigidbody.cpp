@@ -9,37 +9,41 @@
 namespace engine {
 namespace {
 
-btRigidBody* BodyOf(PhysicsWorld* world, int proxy) {
-    if (world == nullptr || proxy < 0) return nullptr;
-    return world->impl().bodies[static_cast<std::size_t>(proxy)].body.get();
+// The body's proxy while it is in a world.
+BodyProxy* ProxyOf(const PhysicsLink& link) {
+    return link.inWorld() ? PhysicsWorldImpl::Of(*link.world()).Body(link.proxy()) : nullptr;
 }
 
-BodyProxy* ProxyOf(PhysicsWorld* world, int proxy) {
-    if (world == nullptr || proxy < 0) return nullptr;
-    return &world->impl().bodies[static_cast<std::size_t>(proxy)];
+btRigidBody* BodyOf(const PhysicsLink& link) {
+    BodyProxy* b = ProxyOf(link);
+    return b != nullptr ? b->body.get() : nullptr;
 }
 
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (world_ != nullptr && proxy_ >= 0) world_->RemoveBody(*this);
+    if (link_.inWorld()) link_.world()->RemoveBody(*this);
 }
 
 void Rigidbody::OnEnable() { gameObject().world().Service<PhysicsWorld>().AddBody(*this); }
 
 void Rigidbody::OnDisable() {
-    if (world_ != nullptr) world_->RemoveBody(*this);
+    if (!link_.inWorld()) return;
+    // Kept while the body is out of the world, for when it comes back.
+    velocity_ = velocity();
+    angularVelocity_ = angularVelocity();
+    link_.world()->RemoveBody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
     mass_ = mass > 0 ? mass : 1e-4f;
-    if (world_ != nullptr && proxy_ >= 0) world_->impl().SetBodyKind(proxy_);
+    if (link_.inWorld()) PhysicsWorldImpl::Of(*link_.world()).SetBodyKind(link_.proxy());
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
     isKinematic_ = kinematic;
-    BodyProxy* b = ProxyOf(world_, proxy_);
+    BodyProxy* b = ProxyOf(link_);
     if (b == nullptr) return;
     // Start from where the transform (the animated bone) is now.
     Transform& t = transform();
@@ -48,45 +52,45 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     b->body->setWorldTransform(ToBt(b->position, b->rotation));
     b->body->setInterpolationWorldTransform(b->body->getWorldTransform());
     b->kinematicAsleep = false;
-    world_->impl().SetBodyKind(proxy_);
+    PhysicsWorldImpl::Of(*link_.world()).SetBodyKind(link_.proxy());
 }
 
 void Rigidbody::SetUseGravity(bool use) {
     useGravity_ = use;
-    if (world_ != nullptr && proxy_ >= 0) world_->impl().SetBodyKind(proxy_);
+    if (link_.inWorld()) PhysicsWorldImpl::Of(*link_.world()).SetBodyKind(link_.proxy());
 }
 
 void Rigidbody::SetDrag(float drag) { drag_ = drag > 0 ? drag : 0.0f; }
 void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = drag > 0 ? drag : 0.0f; }
 
 Vector3 Rigidbody::velocity() const {
-    const btRigidBody* body = BodyOf(world_, proxy_);
+    const btRigidBody* body = BodyOf(link_);
     return body != nullptr ? FromBt(body->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
     velocity_ = v;
-    if (btRigidBody* body = BodyOf(world_, proxy_); body != nullptr && !isKinematic_) {
+    if (btRigidBody* body = BodyOf(link_); body != nullptr && !isKinematic_) {
         body->setLinearVelocity(ToBt(v));
         if (v.sqrMagnitude() > 0) body->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    const btRigidBody* body = BodyOf(world_, proxy_);
+    const btRigidBody* body = BodyOf(link_);
     return body != nullptr ? FromBt(body->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     angularVelocity_ = w;
-    if (btRigidBody* body = BodyOf(world_, proxy_); body != nullptr && !isKinematic_) {
+    if (btRigidBody* body = BodyOf(link_); body != nullptr && !isKinematic_) {
         body->setAngularVelocity(ToBt(w));
         if (w.sqrMagnitude() > 0) body->activate(true);
     }
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    btRigidBody* body = BodyOf(world_, proxy_);
+    btRigidBody* body = BodyOf(link_);
     if (body == nullptr || isKinematic_) return;
     body->activate(true);
     const btVector3 f = ToBt(force);
@@ -99,7 +103,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    btRigidBody* body = BodyOf(world_, proxy_);
+    btRigidBody* body = BodyOf(link_);
     if (body == nullptr || isKinematic_) return;
     body->activate(true);
     const btVector3 t = ToBt(torque);
@@ -117,7 +121,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 void Rigidbody::Sleep() {
-    BodyProxy* b = ProxyOf(world_, proxy_);
+    BodyProxy* b = ProxyOf(link_);
     if (b == nullptr) return;
     if (isKinematic_) {
         b->kinematicAsleep = true;
@@ -129,7 +133,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    BodyProxy* b = ProxyOf(world_, proxy_);
+    BodyProxy* b = ProxyOf(link_);
     if (b == nullptr) return;
     if (isKinematic_)
         b->kinematicAsleep = false;
@@ -138,49 +142,49 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    BodyProxy* b = ProxyOf(world_, proxy_);
+    BodyProxy* b = ProxyOf(link_);
     if (b == nullptr) return false;
     return isKinematic_ ? b->kinematicAsleep : !b->body->isActive();
 }
 
 Vector3 Rigidbody::position() const {
-    const btRigidBody* body = BodyOf(world_, proxy_);
+    const btRigidBody* body = BodyOf(link_);
     return body != nullptr ? FromBt(body->getWorldTransform().getOrigin()) : transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    const btRigidBody* body = BodyOf(world_, proxy_);
+    const btRigidBody* body = BodyOf(link_);
     return body != nullptr ? FromBt(body->getWorldTransform().getRotation()) : transform().rotation();
 }
 
 void Rigidbody::SetPosition(Vector3 p) {
     Transform& t = transform();
     t.SetPosition(p);
-    if (BodyProxy* b = ProxyOf(world_, proxy_)) {
+    if (BodyProxy* b = ProxyOf(link_)) {
         b->position = t.position();
         btTransform w = b->body->getWorldTransform();
         w.setOrigin(ToBt(b->position));
         b->body->setWorldTransform(w);
         b->body->setInterpolationWorldTransform(w);
-        world_->impl().dynamics.updateSingleAabb(b->body.get());
+        PhysicsWorldImpl::Of(*link_.world()).dynamics.updateSingleAabb(b->body.get());
     }
 }
 
 void Rigidbody::SetRotation(Quaternion q) {
     Transform& t = transform();
     t.SetRotation(q);
-    if (BodyProxy* b = ProxyOf(world_, proxy_)) {
+    if (BodyProxy* b = ProxyOf(link_)) {
         b->rotation = t.rotation();
         btTransform w = b->body->getWorldTransform();
         w.setRotation(ToBt(b->rotation));
         b->body->setWorldTransform(w);
         b->body->setInterpolationWorldTransform(w);
-        world_->impl().dynamics.updateSingleAabb(b->body.get());
+        PhysicsWorldImpl::Of(*link_.world()).dynamics.updateSingleAabb(b->body.get());
     }
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
-    if (BodyProxy* b = ProxyOf(world_, proxy_)) {
+    if (BodyProxy* b = ProxyOf(link_)) {
         b->hasMove = true;
         b->movePosition = p;
     } else {
@@ -189,7 +193,7 @@ void Rigidbody::MovePosition(Vector3 p) {
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
-    if (BodyProxy* b = ProxyOf(world_, proxy_)) {
+    if (BodyProxy* b = ProxyOf(link_)) {
         b->hasTurn = true;
         b->moveRotation = q;
     } else {

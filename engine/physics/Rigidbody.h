@@ -8,10 +8,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsLink.h"
 
 namespace engine {
 
-class PhysicsWorld;
 
 class Rigidbody final : public Component {
 public:
@@ -57,17 +57,15 @@ public:
     void MoveRotation(Quaternion q);
 
     // --- engine ---
-    int physicsProxy() const { return proxy_; }
+    int physicsProxy() const { return link_.proxy(); }
+    PhysicsLink& physicsLink() { return link_; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    friend struct PhysicsWorldImpl;
-    PhysicsWorld* world_ = nullptr;
-    int proxy_ = -1;
+    PhysicsLink link_;
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

@@ -1,4 +1,4 @@
-// Static collider geometry as world triangles, for navigation mesh building.
+// Collider geometry as world triangles, for navigation mesh building.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -19,24 +19,19 @@ void ExpectClosedOutward(const std::vector<Vector3>& v, const std::vector<int>& 
 }
 
 TEST_F(PhysicsFixture, StaticCollidersComeOutAsOutwardTriangles) {
-    Box("Ground", Vector3(0, 1, 0), Vector3(2, 2, 2));
+    auto& ground = Box("Ground", Vector3(0, 1, 0), Vector3(2, 2, 2));
     auto& round = Sphere("Rock", Vector3(5, 0, 0), 1.0f);
     GameObject& pillar = Object("Pillar", Vector3(-5, 0, 0));
     pillar.transform().SetEulerAngles(Vector3(0, 0, 90));
-    Capsule(pillar, 0.5f, 3.0f);
-    Box("Volume", Vector3(0, 0, 9), Vector3(1, 1, 1), 0, true);            // trigger: out
-    Box("Hidden", Vector3(0, 0, -9), Vector3(1, 1, 1), 6);                 // other layer: out
-    GameObject& crate = Object("Crate", Vector3(9, 0, 9));                  // on a body: out
-    crate.AddComponent<BoxCollider>();
-    crate.AddComponent<Rigidbody>();
-    (void)round;
+    auto& lying = Capsule(pillar, 0.5f, 3.0f);
 
     std::vector<Vector3> vertices;
     std::vector<int> indices;
-    physics().CollectStaticTriangles(~LayerMask::Layer(6), vertices, indices);
+    const Collider* parts[] = {&ground, &round, &lying};
+    for (const Collider* c : parts) c->AppendWorldTriangles(vertices, indices);
     ASSERT_EQ(indices.size() % 3, 0u);
     ASSERT_GE(indices.size(), 36u);
-    // The box first (creation order): 12 triangles, with its top face at y = 2.
+    // The box first: 12 triangles, with its top face at y = 2.
     ExpectClosedOutward(vertices, indices, 0, 36, Vector3(0, 1, 0));
     float top = -1;
     for (int i = 0; i < 36; ++i) top = std::max(top, vertices[static_cast<std::size_t>(indices[static_cast<std::size_t>(i)])].y);
@@ -49,7 +44,6 @@ TEST_F(PhysicsFixture, StaticCollidersComeOutAsOutwardTriangles) {
     for (std::size_t i = static_cast<std::size_t>(36 + 3 * sphereTriangles); i < indices.size(); ++i)
         minX = std::min(minX, vertices[static_cast<std::size_t>(indices[i])].x);
     EXPECT_NEAR(minX, -6.5f, 1e-4f);
-    for (const Vector3& v : vertices) EXPECT_GT(v.z, -8.0f);  // "Hidden" left out
 }
 
 }  // namespace
