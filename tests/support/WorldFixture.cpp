@@ -1,9 +1,6 @@
 #include "WorldFixture.h"
 
-#if __has_include("engine/math/Random.h")
 #include "engine/math/Random.h"
-#define VELLMARK_HAS_RANDOM 1
-#endif
 
 namespace engine::testing {
 
@@ -22,13 +19,7 @@ WorldFixture::~WorldFixture() { DestroyWorld(world_); }
 
 void WorldFixture::TearDown() { DestroyWorld(world_); }
 
-void WorldFixture::SeedRandom(std::uint32_t seed) {
-#ifdef VELLMARK_HAS_RANDOM
-    Random::InitState(static_cast<int>(seed));
-#else
-    (void)seed;
-#endif
-}
+void WorldFixture::SeedRandom(std::uint32_t seed) { Random::InitState(static_cast<int>(seed)); }
 
 void WorldFixture::ResetWorld() {
     DestroyWorld(world_);
