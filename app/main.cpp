@@ -12,6 +12,8 @@
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadExecutor.h"
+#include "engine/platform/TaskExecutor.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     }
     Debug::Log("vellmark: data folder " + engine::Application::persistentDataPath());
 
+    // Headless with a fixed step: background work runs on the main thread at the next frame,
+    // so a seed replays exactly, here and on every target (see MainThreadExecutor.h).
+    engine::MainThreadExecutor headlessExecutor;
+    engine::ScopedTaskExecutor deterministicTasks(headlessExecutor);
     engine::World world;
     world.scenes().sceneLoaded = [](const engine::Scene& scene) {
         Debug::Log("vellmark: scene loaded: " + scene.name + " (build index " + std::to_string(scene.buildIndex) +
