@@ -57,8 +57,8 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     const auto path = std::filesystem::path(__FILE__).parent_path() /
                       "../tests/engine/animation/data/character.controller.json";
     auto loaded = AnimatorControllerLoader::FromFile(path.string());
-    if (!loaded.ok()) {
-        state.SkipWithError(loaded.error.c_str());
+    if (!loaded) {
+        state.SkipWithError(loaded.error().c_str());
         return;
     }
     World world;
@@ -68,7 +68,7 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) {
         GameObject& go = GameObject::Create("Character");
         models.push_back(&go.AddComponent<Model>());
-        Animator& a = go.AddComponent<Animator>(loaded.controller);
+        Animator& a = go.AddComponent<Animator>(loaded.value());
         a.SetApplyRootMotion(true);
         animators.push_back(&a);
     }

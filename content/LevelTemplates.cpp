@@ -271,12 +271,12 @@ engine::Template RegisterLevelTemplate(std::string_view name, const std::string&
     ContentLayers::Register();  // level files name the content's layers
     Vellmark::LevelFileResult file = Vellmark::LevelFile::Load(path);
     if (!file) {
-        engine::Debug::LogError(file.error);
-        return engine::Templates::Register(name, [error = file.error](GameObject&) {
+        engine::Debug::LogError(file.error());
+        return engine::Templates::Register(name, [error = file.error()](GameObject&) {
             throw std::runtime_error(error);
         });
     }
-    auto level = std::make_shared<const LevelData>(std::move(*file.level));
+    auto level = std::make_shared<const LevelData>(std::move(file).value());
     return engine::Templates::Register(name, [level](GameObject& root) { BuildLevel(*level, root); });
 }
 

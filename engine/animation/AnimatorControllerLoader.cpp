@@ -363,7 +363,7 @@ std::shared_ptr<AnimatorController> Read(const Json& root) {
 
 AnimatorControllerLoadResult Failed(std::string message) {
     Debug::LogError(message);
-    return {nullptr, std::move(message)};
+    return AnimatorControllerLoadResult::Fail(std::move(message));
 }
 
 }  // namespace
@@ -373,22 +373,22 @@ AnimatorControllerLoadResult AnimatorControllerLoader::FromJson(std::string_view
     JsonLimits limits;
     limits.maxBytes = kMaxBytes;
     limits.maxDepth = kMaxDepth;
-    JsonParseResult parsed = JsonText::Parse(text, limits);
-    if (!parsed) return Failed(file + ": not valid JSON: " + parsed.error);
-    const Json& root = parsed.value;
+    Result<Json> parsed = JsonText::Parse(text, limits);
+    if (!parsed) return Failed(file + ": not valid JSON: " + parsed.error());
+    const Json& root = parsed.value();
     try {
         std::shared_ptr<AnimatorController> controller = Read(root);
         controller->name = file;
-        return {std::move(controller), {}};
+        return AnimatorControllerLoadResult::Ok(std::move(controller));
     } catch (const FieldError& e) {
         return Failed(file + ": " + e.field + ": " + e.problem);
     }
 }
 
 AnimatorControllerLoadResult AnimatorControllerLoader::FromFile(const std::string& path) {
-    FileReadResult read = Files::ReadAllText(path, kMaxBytes);
-    if (!read) return Failed(path + ": cannot be read: " + read.error);
-    return FromJson(read.text, path);
+    Result<std::string> read = Files::ReadAllText(path, kMaxBytes);
+    if (!read) return Failed(path + ": cannot be read: " + read.error());
+    return FromJson(read.value(), path);
 }
 
 }  // namespace engine

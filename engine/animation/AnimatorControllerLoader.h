@@ -6,15 +6,12 @@
 #include <string_view>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/storage/Result.h"
 
 namespace engine {
 
-struct AnimatorControllerLoadResult {
-    AnimatorControllerAsset controller;
-    std::string error;  // "<file>: <field>: <problem>" when controller is null
-
-    bool ok() const { return controller != nullptr; }
-};
+// The controller, or "<file>: <field>: <problem>".
+using AnimatorControllerLoadResult = Result<AnimatorControllerAsset>;
 
 class AnimatorControllerLoader {
 public:

@@ -45,70 +45,66 @@ int FsyncRetrying(int fd) {
 }
 
 // A rename is only durable once the folder holding the entry is flushed.
-FileResult SyncFolderOf(const std::string& path) {
+Result<> SyncFolderOf(const std::string& path) {
     std::string folder = Path::GetDirectoryName(path);
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return FileResult::Fail(Describe("cannot open folder", folder, errno));
+    if (dir < 0) return Result<>::Fail(Describe("cannot open folder", folder, errno));
     int rc = FsyncRetrying(dir);
     int err = errno;
     ::close(dir);
     // Some file systems cannot flush a folder; the rename itself has happened.
-    if (rc != 0 && err != EINVAL && err != EROFS) return FileResult::Fail(Describe("cannot flush folder", folder, err));
-    return FileResult::Ok();
+    if (rc != 0 && err != EINVAL && err != EROFS) return Result<>::Fail(Describe("cannot flush folder", folder, err));
+    return Result<>::Ok();
 }
 
 std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
-FileResult Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
-    if (path.empty()) return FileResult::Fail("cannot write a file with an empty path");
+Result<> Files::WriteAllTextAtomic(const std::string& path, std::string_view text) {
+    if (path.empty()) return Result<>::Fail("cannot write a file with an empty path");
     std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return FileResult::Fail(Describe("cannot create", temp, errno));
+    if (fd < 0) return Result<>::Fail(Describe("cannot create", temp, errno));
     if (!WriteFully(fd, text)) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return FileResult::Fail(Describe("cannot write", temp, err));
+        return Result<>::Fail(Describe("cannot write", temp, err));
     }
     if (FsyncRetrying(fd) != 0) {
         int err = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        return FileResult::Fail(Describe("cannot flush", temp, err));
+        return Result<>::Fail(Describe("cannot flush", temp, err));
     }
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return FileResult::Fail(Describe("cannot close", temp, err));
+        return Result<>::Fail(Describe("cannot close", temp, err));
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        return FileResult::Fail(Describe("cannot replace", path, err));
+        return Result<>::Fail(Describe("cannot replace", path, err));
     }
     return SyncFolderOf(path);
 }
 
-FileReadResult Files::ReadAllText(const std::string& path, std::size_t maxBytes) {
-    FileReadResult result;
+Result<std::string> Files::ReadAllText(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.error = Describe("cannot open", path, errno);
-        return result;
+        return Result<std::string>::Fail(Describe("cannot open", path, errno));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        result.error = "cannot read " + path + ": not a regular file";
-        return result;
+        return Result<std::string>::Fail("cannot read " + path + ": not a regular file");
     }
     if (static_cast<std::size_t>(st.st_size) > maxBytes) {
         ::close(fd);
-        result.error = "cannot read " + path + ": " + std::to_string(st.st_size) + " bytes is over the limit of " +
-                       std::to_string(maxBytes);
-        return result;
+        return Result<std::string>::Fail("cannot read " + path + ": " + std::to_string(st.st_size) + " bytes is over the limit of " +
+                       std::to_string(maxBytes));
     }
     std::string text;
     text.reserve(static_cast<std::size_t>(st.st_size));
@@ -119,22 +115,18 @@ FileReadResult Files::ReadAllText(const std::string& path, std::size_t maxBytes)
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            result.error = Describe("cannot read", path, err);
-            return result;
+            return Result<std::string>::Fail(Describe("cannot read", path, err));
         }
         if (n == 0) break;
         // The file may grow while it is read; the limit still holds.
         if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
-            result.error = "cannot read " + path + ": over the limit of " + std::to_string(maxBytes) + " bytes";
-            return result;
+            return Result<std::string>::Fail("cannot read " + path + ": over the limit of " + std::to_string(maxBytes) + " bytes");
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    result.ok = true;
-    result.text = std::move(text);
-    return result;
+    return Result<std::string>::Ok(std::move(text));
 }
 
 bool Files::Exists(const std::string& path) {
@@ -142,14 +134,14 @@ bool Files::Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FileResult Files::Delete(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return FileResult::Fail(Describe("cannot delete", path, errno));
-    return FileResult::Ok();
+Result<> Files::Delete(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Result<>::Fail(Describe("cannot delete", path, errno));
+    return Result<>::Ok();
 }
 
-FileResult Files::KeepAside(const std::string& path, std::string* movedTo) {
+Result<> Files::KeepAside(const std::string& path, std::string* movedTo) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return FileResult::Fail(Describe("cannot keep aside", path, errno));
+    if (::lstat(path.c_str(), &st) != 0) return Result<>::Fail(Describe("cannot keep aside", path, errno));
     for (int n = 1; n < 10000; ++n) {
         std::string target = path + ".corrupt-" + std::to_string(n);
         // A hard link never replaces an existing file, so an earlier kept copy is safe
@@ -158,7 +150,7 @@ FileResult Files::KeepAside(const std::string& path, std::string* movedTo) {
             if (::unlink(path.c_str()) != 0) {
                 int err = errno;
                 ::unlink(target.c_str());
-                return FileResult::Fail(Describe("cannot keep aside", path, err));
+                return Result<>::Fail(Describe("cannot keep aside", path, err));
             }
         } else if (errno == EEXIST) {
             continue;
@@ -167,12 +159,12 @@ FileResult Files::KeepAside(const std::string& path, std::string* movedTo) {
             struct stat other {};
             if (::lstat(target.c_str(), &other) == 0) continue;
             if (::rename(path.c_str(), target.c_str()) != 0)
-                return FileResult::Fail(Describe("cannot keep aside", path, errno));
+                return Result<>::Fail(Describe("cannot keep aside", path, errno));
         }
         if (movedTo != nullptr) *movedTo = target;
         return SyncFolderOf(path);
     }
-    return FileResult::Fail("cannot keep aside " + path + ": too many kept copies");
+    return Result<>::Fail("cannot keep aside " + path + ": too many kept copies");
 }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/storage/FileResult.h"
+#include "engine/storage/Result.h"
 
 namespace engine {
 
@@ -19,16 +19,16 @@ public:
     // never a mix, even if the process dies or the power fails midway: a temp file in the
     // same folder is written and flushed to disk, renamed over the target, and the folder
     // itself is flushed so the rename survives.
-    static FileResult WriteAllTextAtomic(const std::string& path, std::string_view text);
-    static FileReadResult ReadAllText(const std::string& path,
+    static Result<> WriteAllTextAtomic(const std::string& path, std::string_view text);
+    static Result<std::string> ReadAllText(const std::string& path,
                                       std::size_t maxBytes = kDefaultMaxReadBytes);
     // True for an existing regular file.
     static bool Exists(const std::string& path);
     // Removing a file that is not there succeeds.
-    static FileResult Delete(const std::string& path);
+    static Result<> Delete(const std::string& path);
     // Renames a damaged file to "<name>.corrupt-<n>" with the first free n (from 1), so
     // that what it held is never silently overwritten. Returns the new path in `movedTo`.
-    static FileResult KeepAside(const std::string& path, std::string* movedTo = nullptr);
+    static Result<> KeepAside(const std::string& path, std::string* movedTo = nullptr);
 };
 
 }  // namespace engine

@@ -150,9 +150,9 @@ struct JsonCodec<Vector3> {
     static bool Read(const Json& j, Vector3& out, JsonReader& r) {
         if (!r.ExpectObject(j)) return false;
         Vector3 fresh;
-        r.Member(j, "x", fresh.x);
-        r.Member(j, "y", fresh.y);
-        r.Member(j, "z", fresh.z);
+        r.Optional(j, "x", fresh.x);
+        r.Optional(j, "y", fresh.y);
+        r.Optional(j, "z", fresh.z);
         if (!r.ok()) return false;
         out = fresh;
         return true;
@@ -172,7 +172,7 @@ struct JsonCodec<T> {
         T fresh{};
         std::apply(
             [&](const auto&... field) {
-                ((field.mode == JsonFieldMode::WriteOnly || r.Member(j, field.name, fresh.*(field.member))), ...);
+                ((field.mode == JsonFieldMode::WriteOnly || r.Optional(j, field.name, fresh.*(field.member))), ...);
             },
             T::Fields());
         if (!r.ok()) return false;

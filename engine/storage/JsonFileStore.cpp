@@ -14,26 +14,26 @@ JsonFileLoad JsonFileStore::LoadDocument(Json& out) const {
         load.status = JsonLoadStatus::Missing;
         return load;
     }
-    FileReadResult read = Files::ReadAllText(path_, limits_.maxBytes);
+    Result<std::string> read = Files::ReadAllText(path_, limits_.maxBytes);
     if (!read) {
         // An oversized file is damaged input; an unreadable one may be fine later, so it
         // stays where it is.
-        if (read.error.find("over the limit") != std::string::npos) {
-            MarkCorrupt(load, read.error);
+        if (read.error().find("over the limit") != std::string::npos) {
+            MarkCorrupt(load, read.error());
         } else {
             load.status = JsonLoadStatus::Unreadable;
-            load.error = read.error;
-            Debug::LogError("stored file " + path_ + " cannot be read, using defaults: " + read.error);
+            load.error = read.error();
+            Debug::LogError("stored file " + path_ + " cannot be read, using defaults: " + read.error());
         }
         return load;
     }
-    load.text = std::move(read.text);
-    JsonParseResult parsed = JsonText::Parse(load.text, limits_);
+    load.text = std::move(read).value();
+    Result<Json> parsed = JsonText::Parse(load.text, limits_);
     if (!parsed) {
-        MarkCorrupt(load, parsed.error);
+        MarkCorrupt(load, parsed.error());
         return load;
     }
-    out = std::move(parsed.value);
+    out = std::move(parsed).value();
     load.status = JsonLoadStatus::Loaded;
     return load;
 }
@@ -42,16 +42,16 @@ void JsonFileStore::MarkCorrupt(JsonFileLoad& load, const std::string& problem) 
     load.status = JsonLoadStatus::Corrupt;
     load.error = problem;
     std::string message = "stored file " + path_ + " is corrupt (" + problem + ")";
-    FileResult kept = Files::KeepAside(path_, &load.keptAsidePath);
+    Result<> kept = Files::KeepAside(path_, &load.keptAsidePath);
     if (kept) message += "; kept as " + load.keptAsidePath;
-    else message += "; could not keep it aside: " + kept.error;
+    else message += "; could not keep it aside: " + kept.error();
     message += "; using defaults";
     Debug::LogError(message);
 }
 
-FileResult JsonFileStore::SaveDocument(const Json& document, JsonStyle style) const {
-    FileResult result = Files::WriteAllTextAtomic(path_, JsonText::Write(document, style));
-    if (!result) Debug::LogError("stored file " + path_ + " could not be saved: " + result.error);
+Result<> JsonFileStore::SaveDocument(const Json& document, JsonStyle style) const {
+    Result<> result = Files::WriteAllTextAtomic(path_, JsonText::Write(document, style));
+    if (!result) Debug::LogError("stored file " + path_ + " could not be saved: " + result.error());
     return result;
 }
 

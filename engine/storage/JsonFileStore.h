@@ -6,7 +6,6 @@
 // next save cannot overwrite it, defaults (status Corrupt). The document null -> defaults.
 #include <string>
 
-#include "engine/storage/FileResult.h"
 #include "engine/storage/JsonUtility.h"
 
 namespace engine {
@@ -28,7 +27,7 @@ public:
 
     // Reads and parses the file. On a parse failure the file is kept aside and logged.
     JsonFileLoad LoadDocument(Json& out) const;
-    FileResult SaveDocument(const Json& document, JsonStyle style = JsonStyle::Indented) const;
+    Result<> SaveDocument(const Json& document, JsonStyle style = JsonStyle::Indented) const;
 
     template <class T>
     T Load(JsonFileLoad* info = nullptr) const {
@@ -38,16 +37,16 @@ public:
         load = LoadDocument(document);
         T out{};
         if (load.status != JsonLoadStatus::Loaded) return out;
-        JsonResult result = JsonUtility::FromDocument(document, out);
+        Result<> result = JsonUtility::FromDocument(document, out);
         if (!result) {
-            MarkCorrupt(load, result.error);
+            MarkCorrupt(load, result.error());
             return T{};
         }
         return out;
     }
 
     template <class T>
-    FileResult Save(const T& record, JsonStyle style = JsonStyle::Indented) const {
+    Result<> Save(const T& record, JsonStyle style = JsonStyle::Indented) const {
         return SaveDocument(JsonUtility::ToDocument(record), style);
     }
 

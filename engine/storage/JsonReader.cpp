@@ -4,18 +4,45 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/LogEscape.h"
+#include "engine/storage/Files.h"
+
 namespace engine {
+namespace {
+
+// Member names come from the document: shown escaped, and long ones cut.
+constexpr std::size_t kMaxNameInPath = 64;
+
+bool PlainName(std::string_view name) {
+    if (name.size() > kMaxNameInPath) return false;
+    for (char c : name) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f || c == '\\' || c == '"') return false;
+    }
+    return true;
+}
+
+template <class T>
+std::string Shortest(T v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view file) : file_(file) {}
 
 void JsonReader::Fail(std::string_view what) {
-    if (!error_.empty()) return;
-    if (path_.empty()) {
-        error_ = "document: ";
-    } else {
-        error_ = "member \"";
-        error_.append(path_);
-        error_.append("\": ");
-    }
-    error_.append(what);
+    if (!problem_.empty()) return;
+    problem_ = what.empty() ? std::string("is not valid") : std::string(what);
+    errorPath_ = path_;
+    error_.clear();
+    if (!file_.empty()) error_.append(file_).append(": ");
+    if (!errorPath_.empty()) error_.append(errorPath_).append(": ");
+    error_.append(problem_);
 }
 
 void JsonReader::FailType(std::string_view expected, const Json& found) {
@@ -30,9 +57,16 @@ void JsonReader::FailType(std::string_view expected, const Json& found) {
     Fail(text);
 }
 
+std::string JsonReader::Quote(std::string_view text) { return QuoteForLog(text); }
+
+std::string JsonReader::Number(double v) { return Shortest(v); }
+std::string JsonReader::Number(float v) { return Shortest(v); }
+std::string JsonReader::Number(std::int64_t v) { return std::to_string(v); }
+
 JsonReader::Scope::Scope(JsonReader& reader, std::string_view member) : reader_(reader), mark_(reader.path_.size()) {
     if (!reader_.path_.empty()) reader_.path_.push_back('.');
-    reader_.path_.append(member);
+    if (PlainName(member)) reader_.path_.append(member);
+    else reader_.path_.append(QuoteForLog(member, kMaxNameInPath));
 }
 
 JsonReader::Scope::Scope(JsonReader& reader, std::size_t index) : reader_(reader), mark_(reader.path_.size()) {
@@ -42,6 +76,91 @@ JsonReader::Scope::Scope(JsonReader& reader, std::size_t index) : reader_(reader
 }
 
 JsonReader::Scope::~Scope() { reader_.path_.resize(mark_); }
+
+bool JsonReader::Parse(std::string_view text, const JsonLimits& limits, Json& out) {
+    if (!ok()) return false;
+    Result<Json> parsed = JsonText::Parse(text, limits);
+    if (!parsed) {
+        Fail("not a valid JSON document: " + parsed.error());
+        return false;
+    }
+    out = std::move(parsed).value();
+    return true;
+}
+
+bool JsonReader::Load(const std::string& path, const JsonLimits& limits, Json& out) {
+    if (!ok()) return false;
+    Result<std::string> read = Files::ReadAllText(path, limits.maxBytes);
+    if (!read) {
+        Fail("cannot be read: " + read.error());
+        return false;
+    }
+    return Parse(read.value(), limits, out);
+}
+
+bool JsonReader::Object(const Json& v, Members allowed) {
+    if (!ok() || !ExpectObject(v)) return false;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        bool known = false;
+        for (std::string_view name : allowed) known = known || name == it.key();
+        if (!known) {
+            Scope s(*this, it.key());
+            Fail("is not a field of this record");
+            return false;
+        }
+    }
+    return true;
+}
+
+const Json* JsonReader::RequiredMember(const Json& object, std::string_view name) {
+    if (!ok() || !ExpectObject(object)) return nullptr;
+    auto it = object.find(name);
+    if (it == object.end()) {
+        Scope s(*this, name);
+        Fail("is missing");
+        return nullptr;
+    }
+    return &*it;
+}
+
+const Json* JsonReader::OptionalMember(const Json& object, std::string_view name) {
+    if (!ok() || !ExpectObject(object)) return nullptr;
+    auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+bool JsonReader::ReadName(const Json& v, std::string_view noun, std::span<const std::string_view> names,
+                          std::size_t& index) {
+    std::string text;
+    if (!ReadString(v, text)) return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) {
+            index = i;
+            return true;
+        }
+    std::string problem = Quote(text) + " is not " + std::string(noun.empty() ? "a known name" : noun) + " (";
+    for (std::size_t i = 0; i < names.size(); ++i) problem.append(i == 0 ? "" : ", ").append(names[i]);
+    problem.append(")");
+    Fail(problem);
+    return false;
+}
+
+bool JsonReader::CheckCount(std::size_t size, JsonCount count) {
+    if (size < count.min) {
+        Fail(size == 0 ? std::string("must not be empty")
+                       : "has " + std::to_string(size) + " elements, fewer than " + std::to_string(count.min));
+        return false;
+    }
+    if (size > count.max) {
+        Fail("has " + std::to_string(size) + " elements, more than the limit of " + std::to_string(count.max));
+        return false;
+    }
+    return true;
+}
+
+void JsonReader::FailRange(const std::string& value, const std::string& min, const std::string& max) {
+    Fail(value + " is out of range " + min + " to " + max);
+}
 
 bool JsonReader::ReadBool(const Json& v, bool& out) {
     if (!v.is_boolean()) {
@@ -125,6 +244,22 @@ bool JsonReader::ReadString(const Json& v, std::string& out) {
         return false;
     }
     out = v.get_ref<const std::string&>();
+    return true;
+}
+
+bool JsonReader::ReadString(const Json& v, std::string& out, JsonLength length) {
+    std::string text;
+    if (!ReadString(v, text)) return false;
+    if (text.size() < length.min) {
+        Fail(text.empty() ? std::string("must not be empty")
+                          : "is shorter than " + std::to_string(length.min) + " bytes");
+        return false;
+    }
+    if (text.size() > length.max) {
+        Fail("is longer than " + std::to_string(length.max) + " bytes");
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 

@@ -26,37 +26,40 @@ int NestingDepth(std::string_view text, int limit) {
     return deepest;
 }
 
-// The library prefixes its messages with an internal id; callers want the plain text.
-std::string PlainMessage(const char* what) {
-    std::string_view text(what);
+// The library's message with its internal id dropped and without the excerpt of the
+// text it quotes after "last read": what comes before it (where, while parsing what, and
+// the kind of error) is the library's own wording; the excerpt is the document's.
+std::string ParseErrorText(const Json::parse_error& e) {
+    std::string_view text(e.what());
     if (!text.empty() && text.front() == '[') {
         std::size_t close = text.find("] ");
         if (close != std::string_view::npos) text.remove_prefix(close + 2);
     }
-    return std::string(text);
+    std::size_t excerpt = text.find("; last read:");
+    if (excerpt != std::string_view::npos) text = text.substr(0, excerpt);
+    std::string out(text);
+    if (out.find(" at ") == std::string::npos && e.byte != 0) out += " (at byte " + std::to_string(e.byte) + ")";
+    return out;
 }
 
 }  // namespace
 
-JsonParseResult JsonText::Parse(std::string_view text, const JsonLimits& limits) {
-    JsonParseResult result;
-    if (text.size() > limits.maxBytes) {
-        result.error = "JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
-                       std::to_string(limits.maxBytes) + " bytes";
-        return result;
-    }
-    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
-        result.error = "JSON nesting is deeper than the limit of " + std::to_string(limits.maxDepth);
-        return result;
-    }
+Result<Json> JsonText::Parse(std::string_view text, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes)
+        return Result<Json>::Fail("JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                                  std::to_string(limits.maxBytes) + " bytes");
+    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth)
+        return Result<Json>::Fail("JSON nesting is deeper than the limit of " + std::to_string(limits.maxDepth));
     try {
-        result.value = Json::parse(text.begin(), text.end());
-        result.ok = true;
-    } catch (const std::exception& e) {
-        result.value = Json();
-        result.error = PlainMessage(e.what());
+        return Result<Json>::Ok(Json::parse(text.begin(), text.end()));
+    } catch (const Json::parse_error& e) {
+        return Result<Json>::Fail(ParseErrorText(e));
+    } catch (const Json::out_of_range&) {
+        // The library quotes the number here too.
+        return Result<Json>::Fail("a number is too large to be held");
+    } catch (const std::exception&) {
+        return Result<Json>::Fail("the document cannot be held in memory");
     }
-    return result;
 }
 
 std::string JsonText::Write(const Json& value, JsonStyle style) {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/Result.h"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
@@ -17,13 +19,6 @@ struct JsonLimits {
     int maxDepth = 64;
 };
 
-struct JsonParseResult {
-    bool ok = false;
-    Json value;
-    std::string error;
-    explicit operator bool() const { return ok; }
-};
-
 enum class JsonStyle {
     Compact,   // no whitespace at all
     Indented,  // one member or element per line, two spaces per level
@@ -32,8 +27,11 @@ enum class JsonStyle {
 class JsonText {
 public:
     // Accepts one JSON value of valid UTF-8 within the limits. A member named twice keeps
-    // the last value, at the place where the name first appeared.
-    static JsonParseResult Parse(std::string_view text, const JsonLimits& limits = {});
+    // the last value, at the place where the name first appeared. An error says where and
+    // what kind of error it is ("syntax error at line 3, column 7 while parsing an object
+    // key: invalid literal"), never what the text held there: a damaged file's content does
+    // not reach the log.
+    static Result<Json> Parse(std::string_view text, const JsonLimits& limits = {});
     // Strings are escaped; bytes that are not valid UTF-8 are written as U+FFFD.
     static std::string Write(const Json& value, JsonStyle style = JsonStyle::Compact);
 };

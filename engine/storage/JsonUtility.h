@@ -11,7 +11,6 @@
 
 #include "engine/platform/Log.h"
 #include "engine/storage/JsonCodec.h"
-#include "engine/storage/JsonResult.h"
 #include "engine/storage/JsonText.h"
 
 namespace engine {
@@ -30,31 +29,31 @@ public:
 
     // Leaves `out` untouched unless the whole document reads cleanly.
     template <class T>
-    static JsonResult FromDocument(const Json& document, T& out) {
+    static Result<> FromDocument(const Json& document, T& out) {
         if (document.is_null()) {
             out = T{};
-            return {};
+            return Result<>::Ok();
         }
         JsonReader reader;
         T fresh{};
-        if (!reader.Read(document, fresh)) return {false, reader.error()};
+        if (!reader.Read(document, fresh)) return Result<>::Fail(reader.error());
         out = std::move(fresh);
-        return {};
+        return Result<>::Ok();
     }
 
     template <class T>
-    static JsonResult FromJson(std::string_view text, T& out, const JsonLimits& limits = {}) {
-        JsonParseResult parsed = JsonText::Parse(text, limits);
-        if (!parsed) return {false, parsed.error};
-        return FromDocument(parsed.value, out);
+    static Result<> FromJson(std::string_view text, T& out, const JsonLimits& limits = {}) {
+        Result<Json> parsed = JsonText::Parse(text, limits);
+        if (!parsed) return Result<>::Fail(parsed.error());
+        return FromDocument(parsed.value(), out);
     }
 
     template <class T>
     static T FromJson(std::string_view text) {
         T out{};
-        JsonResult result = FromJson(text, out);
+        Result<> result = FromJson(text, out);
         if (!result) {
-            Debug::LogError("JSON text could not be read, using defaults: " + result.error);
+            Debug::LogError("JSON text could not be read, using defaults: " + result.error());
             return T{};
         }
         return out;

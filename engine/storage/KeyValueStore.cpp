@@ -189,15 +189,15 @@ bool KeyValueStore::Open(const std::string& path) {
     if (OpenFile(path, error, corrupt)) return true;
     if (corrupt) {
         std::string keptAs;
-        FileResult kept = Files::KeepAside(path, &keptAs);
+        Result<> kept = Files::KeepAside(path, &keptAs);
         if (!kept) {
             Debug::LogError("key-value store " + path + " is corrupt (" + error +
-                            ") and cannot be moved aside: " + kept.error + "; keeping values in memory only");
+                            ") and cannot be moved aside: " + kept.error() + "; keeping values in memory only");
             return false;
         }
         // The log belongs to the damaged file: keep it with it, and drop the index.
-        if (Files::Exists(path + "-wal")) Files::KeepAside(path + "-wal");
-        Files::Delete(path + "-shm");
+        if (Files::Exists(path + "-wal")) (void)Files::KeepAside(path + "-wal");
+        (void)Files::Delete(path + "-shm");
         Debug::LogError("key-value store " + path + " is corrupt (" + error + "); kept as " + keptAs +
                         ", starting a fresh store");
         if (OpenFile(path, error, corrupt)) return true;

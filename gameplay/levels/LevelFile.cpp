@@ -6,9 +6,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/storage/Files.h"
 #include "engine/storage/JsonReader.h"
-#include "engine/storage/JsonText.h"
 #include "gameplay/common/EnumNames.h"
 
 namespace Vellmark {
@@ -17,7 +15,7 @@ namespace {
 using engine::Json;
 using engine::JsonReader;
 using engine::Vector3;
-using Members = std::initializer_list<std::string_view>;
+using Members = JsonReader::Members;
 
 // Coordinates beyond this are authoring mistakes, not levels.
 constexpr float kMaxCoordinate = 10000.0f;
@@ -40,24 +38,16 @@ template <> struct EnumNoun<LocationType> { static constexpr std::string_view no
 template <> struct EnumNoun<SurfaceType> { static constexpr std::string_view noun = "a surface type"; };
 template <> struct EnumNoun<ZoneType> { static constexpr std::string_view noun = "a zone type"; };
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) { return JsonReader::Quote(s); }
 
 class Parser {
 public:
+    explicit Parser(std::string_view fileName) : r_(fileName) {}
+
     bool ok() const { return r_.ok(); }
-    // "member \"a.b[2]\": what" from the reader becomes "a.b[2]: what".
-    std::string Error() const {
-        const std::string& e = r_.error();
-        static constexpr std::string_view kMember = "member \"";
-        if (e.rfind(kMember, 0) == 0) {
-            const std::size_t end = e.find("\": ", kMember.size());
-            if (end != std::string::npos)
-                return e.substr(kMember.size(), end - kMember.size()) + ": " + e.substr(end + 3);
-        }
-        static constexpr std::string_view kDocument = "document: ";
-        if (e.rfind(kDocument, 0) == 0) return e.substr(kDocument.size());
-        return e;
-    }
+    // "<file>: <field path>: <what>"
+    const std::string& Error() const { return r_.error(); }
+    JsonReader& reader() { return r_; }
 
     void Level(const Json& doc, LevelData& out) {
         if (!Object(doc, {"name", "money", "bonus", "playerSpawnPoint", "navMesh", "environment", "zones",
@@ -67,15 +57,11 @@ public:
         Int(doc, "money", out.money, 0, 1000000);
         Int(doc, "bonus", out.bonus, 0, 1000000);
         Pose(doc, "playerSpawnPoint", out.playerSpawnPoint);
-        if (const Json* nav = Required(doc, "navMesh")) {
-            Scope s(r_, "navMesh");
-            NavMesh(*nav, out);
-        }
-        if (const Json* env = Required(doc, "environment")) {
-            Scope s(r_, "environment");
-            if (Object(*env, {"boxes"}))
-                List(*env, "boxes", true, out.sceneryBoxes, [&](const Json& j, LevelSceneryBox& b) { Scenery(j, b); });
-        }
+        r_.RequiredWith(doc, "navMesh", [&](const Json& nav) { NavMesh(nav, out); });
+        r_.RequiredWith(doc, "environment", [&](const Json& env) {
+            if (Object(env, {"boxes"}))
+                List(env, "boxes", true, out.sceneryBoxes, [&](const Json& j, LevelSceneryBox& b) { Scenery(j, b); });
+        });
         List(doc, "zones", false, out.zones, [&](const Json& j, LevelZone& z) { Zone(j, z); });
         List(doc, "locations", true, out.locations, [&](const Json& j, LevelLocation& l) { Location(j, l); });
     }
@@ -84,83 +70,24 @@ private:
     using Scope = JsonReader::Scope;
 
     // --- structure -----------------------------------------------------------------
-    bool Object(const Json& v, Members allowed) {
-        if (!ok() || !r_.ExpectObject(v)) return false;
-        for (auto it = v.begin(); it != v.end(); ++it)
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-                Scope s(r_, it.key());
-                r_.Fail("is not a field of this record");
-                return false;
-            }
-        return true;
-    }
-
-    const Json* Required(const Json& object, std::string_view name) {
-        if (!ok()) return nullptr;
-        auto it = object.find(name);
-        if (it == object.end()) {
-            Scope s(r_, name);
-            r_.Fail("is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    const Json* Optional(const Json& object, std::string_view name) {
-        if (!ok()) return nullptr;
-        auto it = object.find(name);
-        return it == object.end() ? nullptr : &*it;
-    }
+    bool Object(const Json& v, Members allowed) { return r_.Object(v, allowed); }
+    const Json* Optional(const Json& object, std::string_view name) { return r_.OptionalMember(object, name); }
 
     // Reads a list member (absent: empty, unless required); `nonEmpty` refuses [].
     template <class T, class Each>
     void List(const Json& object, std::string_view name, bool nonEmpty, std::vector<T>& out, Each&& each) {
-        const Json* v = nonEmpty ? Required(object, name) : Optional(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        if (!r_.ExpectArray(*v)) return;
-        if (nonEmpty && v->empty()) {
-            r_.Fail("must not be empty");
-            return;
-        }
-        out.clear();
-        out.reserve(v->size());
-        for (std::size_t i = 0; i < v->size() && ok(); ++i) {
-            Scope item(r_, i);
-            out.emplace_back();
-            each((*v)[i], out.back());
-        }
+        if (nonEmpty) r_.RequiredArray(object, name, out, each, {1});
+        else r_.OptionalArray(object, name, out, each);
     }
 
     // --- values --------------------------------------------------------------------
-    void Text(const Json& object, std::string_view name, std::string& out) {
-        if (const Json* v = Required(object, name)) {
-            Scope s(r_, name);
-            r_.ReadString(*v, out);
-        }
-    }
-    void OptionalText(const Json& object, std::string_view name, std::string& out) {
-        if (const Json* v = Optional(object, name)) {
-            Scope s(r_, name);
-            r_.ReadString(*v, out);
-        }
-    }
-    void Bool(const Json& object, std::string_view name, bool& out) {
-        if (const Json* v = Required(object, name)) {
-            Scope s(r_, name);
-            r_.ReadBool(*v, out);
-        }
-    }
+    void Text(const Json& object, std::string_view name, std::string& out) { r_.Required(object, name, out); }
+    void Bool(const Json& object, std::string_view name, bool& out) { r_.Required(object, name, out); }
     void Int(const Json& object, std::string_view name, int& out, int lo, int hi) {
-        const Json* v = Required(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        std::int32_t value = 0;
-        if (!r_.ReadInt32(*v, value)) return;
-        if (value < lo || value > hi) {
-            r_.Fail(std::to_string(value) + " is out of range " + std::to_string(lo) + " to " + std::to_string(hi));
-            return;
-        }
-        out = value;
+        r_.Required(object, name, out, {lo, hi});
+    }
+    void Float(const Json& object, std::string_view name, float& out, float lo, float hi) {
+        r_.Required(object, name, out, {lo, hi});
     }
     bool FiniteFloat(const Json& v, float& out) {
         float value = 0;
@@ -171,24 +98,6 @@ private:
         }
         out = value;
         return true;
-    }
-    void Float(const Json& object, std::string_view name, float& out, float lo, float hi) {
-        const Json* v = Required(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        float value = 0;
-        if (!FiniteFloat(*v, value)) return;
-        if (value < lo || value > hi) {
-            r_.Fail(Number(value) + " is out of range " + Number(lo) + " to " + Number(hi));
-            return;
-        }
-        out = value;
-    }
-    static std::string Number(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
     }
     bool Vec3(const Json& v, Vector3& out) {
         if (!r_.ExpectArray(v)) return false;
@@ -205,10 +114,9 @@ private:
         return true;
     }
     void Vector(const Json& object, std::string_view name, Vector3& out, bool required = true) {
-        const Json* v = required ? Required(object, name) : Optional(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        Vec3(*v, out);
+        auto read = [&](const Json& v) { return Vec3(v, out); };
+        if (required) r_.RequiredWith(object, name, read);
+        else r_.OptionalWith(object, name, read);
     }
     void Size(const Json& object, std::string_view name, Vector3& out) {
         Vector(object, name, out);
@@ -219,24 +127,10 @@ private:
     }
     template <class E>
     void Enum(const Json& object, std::string_view name, E& out) {
-        const Json* v = Required(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        std::string text;
-        if (!r_.ReadString(*v, text)) return;
-        if (auto parsed = ParseEnum<E>(text)) {
-            out = *parsed;
-            return;
-        }
-        std::string names;
-        for (std::string_view n : EnumNames<E>::names) names += (names.empty() ? "" : ", ") + std::string(n);
-        r_.Fail(Quoted(text) + " is not " + std::string(EnumNoun<E>::noun) + " (" + names + ")");
+        r_.Required(object, name, out, engine::JsonEnumNames<E>{EnumNoun<E>::noun, EnumNames<E>::names});
     }
     void Pose(const Json& object, std::string_view name, LevelPose& out) {
-        const Json* v = Required(object, name);
-        if (v == nullptr) return;
-        Scope s(r_, name);
-        PoseFields(*v, out, {"position", "rotation"});
+        r_.RequiredWith(object, name, [&](const Json& v) { PoseFields(v, out, {"position", "rotation"}); });
     }
     void PoseFields(const Json& v, LevelPose& out, Members allowed) {
         if (!Object(v, allowed)) return;
@@ -283,7 +177,7 @@ private:
                 Scope item(r_, si);
                 Scope field(r_, "cellSize");
                 r_.Fail("the boxes of this surface span more than " + std::to_string(static_cast<int>(kMaxGridCells)) +
-                        " cells of " + Number(cell));
+                        " cells of " + JsonReader::Number(cell));
                 return;
             }
             if (hi.x >= lo.x) cells += std::ceil((hi.x - lo.x) / cell) * std::ceil((hi.z - lo.z) / cell);
@@ -321,8 +215,8 @@ private:
         // The navigation build samples heights no finer than 0.9 cells.
         if (ok() && b.detailSampleDistance < engine::kMinDetailSampleCells * b.cellSize) {
             Scope field(r_, "cellSize");
-            r_.Fail(Number(b.cellSize) + " is coarser than the height sampling of " + Number(b.detailSampleDistance) +
-                    " allows (at most " + Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
+            r_.Fail(JsonReader::Number(b.cellSize) + " is coarser than the height sampling of " + JsonReader::Number(b.detailSampleDistance) +
+                    " allows (at most " + JsonReader::Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
         }
         Float(j, "cellHeight", b.cellHeight, 0.05f, 2.0f);
         // A level is built in tiles on the worker threads; its paths do not need the
@@ -338,8 +232,7 @@ private:
         Size(j, "size", b.size);
         Vector(j, "rotation", b.rotation, false);
         std::string surface;
-        const Json* named = Optional(j, "surface");
-        if (named == nullptr) {
+        if (Optional(j, "surface") == nullptr) {
             if (surfaces.size() > 1) {
                 Scope s(r_, "surface");
                 r_.Fail("is missing (the level has several navigation surfaces)");
@@ -347,8 +240,7 @@ private:
             b.surface = 0;
             return;
         }
-        OptionalText(j, "surface", surface);
-        if (!ok()) return;
+        if (!r_.Optional(j, "surface", surface)) return;
         for (std::size_t i = 0; i < surfaces.size(); ++i)
             if (surfaces[i].name == surface) {
                 b.surface = static_cast<int>(i);
@@ -394,22 +286,20 @@ private:
         Pose(j, "coverLocation", l.coverLocation);
         Pose(j, "fireLocation", l.fireLocation);
         Pose(j, "view", l.view);
-        if (const Json* cam = Required(j, "cameraLocation")) {
-            Scope s(r_, "cameraLocation");
-            if (Object(*cam, {"localPosition"})) Vector(*cam, "localPosition", l.cameraLocalPosition);
+        r_.RequiredWith(j, "cameraLocation", [&](const Json& cam) {
+            if (Object(cam, {"localPosition"})) Vector(cam, "localPosition", l.cameraLocalPosition);
             // It looks at the view; from the view itself there is nothing to look along.
             if (ok() && l.cameraLocalPosition.magnitude() < 0.1f) {
                 Scope field(r_, "localPosition");
                 r_.Fail("must be at least 0.1 away from the view it looks at");
             }
-        }
-        if (const Json* trigger = Required(j, "trigger")) {
-            Scope s(r_, "trigger");
-            if (Object(*trigger, {"center", "size"})) {
-                Vector(*trigger, "center", l.triggerCenter);
-                Size(*trigger, "size", l.triggerSize);
+        });
+        r_.RequiredWith(j, "trigger", [&](const Json& trigger) {
+            if (Object(trigger, {"center", "size"})) {
+                Vector(trigger, "center", l.triggerCenter);
+                Size(trigger, "size", l.triggerSize);
             }
-        }
+        });
         // A location without enemies is allowed: the player passes through it.
         List(j, "enemies", false, l.enemies, [&](const Json& e, LevelEnemy& enemy) { Enemy(e, enemy); });
         List(j, "enemyHideLocations", false, l.enemyHideLocations, [&](const Json& h, LevelHideSpot& spot) {
@@ -451,37 +341,32 @@ private:
     JsonReader r_;
 };
 
+engine::JsonLimits Limits() {
+    engine::JsonLimits limits;
+    limits.maxBytes = LevelFile::kMaxBytes;
+    limits.maxDepth = 16;
+    return limits;
+}
+
+// `open(reader, document)` fills the document from the text or the file.
+template <class Open>
+LevelFileResult ReadLevel(std::string_view fileName, Open&& open) {
+    Parser parser(fileName);
+    Json document;
+    LevelData level;
+    if (open(parser.reader(), document)) parser.Level(document, level);
+    if (!parser.ok()) return LevelFileResult::Fail(parser.Error());
+    return LevelFileResult::Ok(std::move(level));
+}
+
 }  // namespace
 
 LevelFileResult LevelFile::Parse(std::string_view text, std::string_view fileName) {
-    LevelFileResult result;
-    engine::JsonLimits limits;
-    limits.maxBytes = kMaxBytes;
-    limits.maxDepth = 16;
-    engine::JsonParseResult parsed = engine::JsonText::Parse(text, limits);
-    if (!parsed) {
-        result.error = std::string(fileName) + ": not a valid JSON document: " + parsed.error;
-        return result;
-    }
-    Parser parser;
-    LevelData level;
-    parser.Level(parsed.value, level);
-    if (!parser.ok()) {
-        result.error = std::string(fileName) + ": " + parser.Error();
-        return result;
-    }
-    result.level = std::move(level);
-    return result;
+    return ReadLevel(fileName, [&](JsonReader& r, Json& doc) { return r.Parse(text, Limits(), doc); });
 }
 
 LevelFileResult LevelFile::Load(const std::string& path) {
-    engine::FileReadResult read = engine::Files::ReadAllText(path, kMaxBytes);
-    if (!read) {
-        LevelFileResult result;
-        result.error = path + ": cannot be read: " + read.error;
-        return result;
-    }
-    return Parse(read.text, path);
+    return ReadLevel(path, [&](JsonReader& r, Json& doc) { return r.Load(path, Limits(), doc); });
 }
 
 }  // namespace Vellmark

@@ -23,13 +23,13 @@
 //   enemy      {name, position, rotation?, behaviourType, enemyType, weaponType, helmeted,
 //               isKneeling, walkDistance, walkWaitTime, health, damage, headIndex, bodyIndex}
 // Members not listed here are refused (a misspelt name would otherwise read as absent).
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/storage/Result.h"
 #include "gameplay/common/EnemyBehaviourType.h"
 #include "gameplay/common/EnemyType.h"
 #include "gameplay/common/SurfaceType.h"
@@ -121,11 +121,8 @@ struct LevelData {
     std::vector<LevelLocation> locations;
 };
 
-struct LevelFileResult {
-    std::optional<LevelData> level;
-    std::string error;  // "<file>: <field>: <what>" when level is empty
-    explicit operator bool() const { return level.has_value(); }
-};
+// The level, or "<file>: <field>: <what>".
+using LevelFileResult = engine::Result<LevelData>;
 
 class LevelFile {
 public:

@@ -18,8 +18,8 @@ std::string DataFile(const char* name) {
 
 TEST(AnimatorControllerLoader, ReadsTheTypicalController) {
     auto result = AnimatorControllerLoader::FromFile(DataFile("character.controller.json"));
-    ASSERT_TRUE(result.ok()) << result.error;
-    const AnimatorController& c = *result.controller;
+    ASSERT_TRUE(result) << result.error();
+    const AnimatorController& c = *result.value();
     ASSERT_EQ(c.layers.size(), 3u);
     EXPECT_FLOAT_EQ(c.layers[0].defaultWeight, 1.0f);
     EXPECT_FLOAT_EQ(c.layers[2].defaultWeight, 0.0f);
@@ -79,9 +79,9 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
     for (const Case& c : cases) {
         LogCapture log;
         auto result = AnimatorControllerLoader::FromJson(c.json, "bad.json");
-        EXPECT_FALSE(result.ok()) << c.expected;
-        EXPECT_EQ(result.error.rfind(std::string("bad.json: ") + c.expected, 0), 0u)
-            << "got: " << result.error << "\nwanted: " << c.expected;
+        EXPECT_FALSE(result) << c.expected;
+        EXPECT_EQ(result.error().rfind(std::string("bad.json: ") + c.expected, 0), 0u)
+            << "got: " << result.error() << "\nwanted: " << c.expected;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.json: ")) << c.expected;
     }
 }
@@ -89,8 +89,8 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
 TEST(AnimatorControllerLoader, AMissingFileIsAnError) {
     LogCapture log;
     auto result = AnimatorControllerLoader::FromFile(DataFile("absent.controller.json"));
-    EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error.find("absent.controller.json: cannot be read"), std::string::npos);
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error().find("absent.controller.json: cannot be read"), std::string::npos);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ struct Recorder final : AnimatorStateListener {
 
 AnimatorControllerAsset Load(const char* json) {
     auto result = AnimatorControllerLoader::FromJson(json, "test.controller.json");
-    EXPECT_TRUE(result.ok()) << result.error;
-    return result.controller;
+    EXPECT_TRUE(result) << result.error();
+    return result.value();
 }
 
 struct Machine {

@@ -22,8 +22,8 @@ using engine::testing::WorldFixture;
 
 AnimatorControllerAsset Load(const char* json, const char* file = "enemy.controller.json") {
     auto result = AnimatorControllerLoader::FromJson(json, file);
-    EXPECT_TRUE(result.ok()) << result.error;
-    return result.controller;
+    EXPECT_TRUE(result) << result.error();
+    return result.value();
 }
 
 // An enemy body: a looping attack that shoots twice per loop, a one-shot

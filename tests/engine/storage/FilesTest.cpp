@@ -25,8 +25,8 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTempBehind) {
     ASSERT_TRUE(Files::WriteAllTextAtomic(file, "first version, longer than the second"));
     ASSERT_TRUE(Files::WriteAllTextAtomic(file, "second"));
     auto read = Files::ReadAllText(file);
-    ASSERT_TRUE(read) << read.error;
-    EXPECT_EQ(read.text, "second");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read.value(), "second");
     EXPECT_EQ(EntriesIn(dir.path()), 1);
 }
 
@@ -35,17 +35,17 @@ TEST(Files, FailuresComeBackAsErrorsNamingTheFile) {
     std::string missingFolder = dir.File("no-such-folder/save.json");
     auto write = Files::WriteAllTextAtomic(missingFolder, "x");
     EXPECT_FALSE(write);
-    EXPECT_NE(write.error.find("no-such-folder"), std::string::npos) << write.error;
+    EXPECT_NE(write.error().find("no-such-folder"), std::string::npos) << write.error();
     EXPECT_FALSE(Files::Exists(missingFolder));
 
     auto read = Files::ReadAllText(dir.File("absent"));
     EXPECT_FALSE(read);
-    EXPECT_NE(read.error.find("absent"), std::string::npos) << read.error;
+    EXPECT_NE(read.error().find("absent"), std::string::npos) << read.error();
 
     ASSERT_TRUE(Files::WriteAllTextAtomic(dir.File("big"), std::string(100, 'a')));
     auto tooBig = Files::ReadAllText(dir.File("big"), 99);
     EXPECT_FALSE(tooBig);
-    EXPECT_NE(tooBig.error.find("over the limit"), std::string::npos) << tooBig.error;
+    EXPECT_NE(tooBig.error().find("over the limit"), std::string::npos) << tooBig.error();
 
     EXPECT_TRUE(Files::Delete(dir.File("absent")));
     EXPECT_FALSE(Files::Exists(dir.path())) << "a folder is not a file";
@@ -62,8 +62,8 @@ TEST(Files, KeepAsideNeverOverwritesAnEarlierKeptCopy) {
     ASSERT_TRUE(Files::KeepAside(file, &moved));
     EXPECT_EQ(moved, file + ".corrupt-2");
     EXPECT_FALSE(Files::Exists(file));
-    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").text, "one");
-    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-2").text, "two");
+    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").value(), "one");
+    EXPECT_EQ(Files::ReadAllText(file + ".corrupt-2").value(), "two");
     EXPECT_FALSE(Files::KeepAside(file)) << "nothing to keep aside";
 }
 

@@ -46,7 +46,7 @@ TEST(JsonFileStore, CorruptFileIsLoggedKeptAsideAndGivesDefaults) {
     };
     const Case cases[] = {
         {"not JSON", "{\"volume\": 3,", "unexpected end of input"},
-        {"wrong type", "{\"volume\": \"loud\"}", "member \"volume\": expected an integer"},
+        {"wrong type", "{\"volume\": \"loud\"}", "volume: expected an integer"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -63,11 +63,11 @@ TEST(JsonFileStore, CorruptFileIsLoggedKeptAsideAndGivesDefaults) {
         EXPECT_NE(message.find(file + " is corrupt"), std::string::npos) << message;
         EXPECT_NE(message.find(c.problem), std::string::npos) << message;
         EXPECT_EQ(info.keptAsidePath, file + ".corrupt-1");
-        EXPECT_EQ(Files::ReadAllText(info.keptAsidePath).text, c.text) << "the damaged text is kept";
+        EXPECT_EQ(Files::ReadAllText(info.keptAsidePath).value(), c.text) << "the damaged text is kept";
 
         // Saving the defaults afterwards does not touch the kept copy.
         ASSERT_TRUE(store.Save(s));
-        EXPECT_EQ(Files::ReadAllText(info.keptAsidePath).text, c.text);
+        EXPECT_EQ(Files::ReadAllText(info.keptAsidePath).value(), c.text);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(JsonFileStore, SaveWritesIndentedAndLoadReadsBackInOrder) {
     s.volume = 10;
     s.flags[0].second = true;
     ASSERT_TRUE(store.Save(s));
-    EXPECT_EQ(Files::ReadAllText(store.path()).text,
+    EXPECT_EQ(Files::ReadAllText(store.path()).value(),
               "{\n  \"volume\": 10,\n  \"language\": \"en\",\n  \"flags\": {\n    \"5\": true,\n    \"1\": true\n  }\n}");
     JsonFileLoad info;
     Settings back = store.Load<Settings>(&info);

@@ -98,15 +98,15 @@ TEST(JsonUtility, WrongContentNamesTheMemberAndGivesDefaults) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"cardsJSON":[{},{"id":"7"}]})", R"(member "cardsJSON[1].id": expected an integer, found a string)"},
-        {R"({"cardsJSON":[{"id":2147483648}]})", R"(member "cardsJSON[0].id": integer 2147483648 is out of the 32-bit range)"},
+        {R"({"cardsJSON":[{},{"id":"7"}]})", R"(cardsJSON[1].id: expected an integer, found a string)"},
+        {R"({"cardsJSON":[{"id":2147483648}]})", R"(cardsJSON[0].id: integer 2147483648 is out of the 32-bit range)"},
         {R"({"cardsJSON":[{"id":-2147483649}]})", "out of the 32-bit range"},
         {R"({"cardsJSON":[{"id":1.5}]})", "expected an integer, found a fractional number"},
-        {R"({"cardsJSON":[{"isPlayer":1}]})", R"(member "cardsJSON[0].isPlayer": expected true or false, found an integer)"},
-        {R"({"spawn":{"x":"up"}})", R"(member "spawn.x": expected a number, found a string)"},
+        {R"({"cardsJSON":[{"isPlayer":1}]})", R"(cardsJSON[0].isPlayer: expected true or false, found an integer)"},
+        {R"({"spawn":{"x":"up"}})", R"(spawn.x: expected a number, found a string)"},
         {R"({"spawn":{"x":1e39}})", "out of the float range"},
-        {R"({"levels":{}})", R"(member "levels": expected an array, found an object)"},
-        {R"([])", "document: expected an object, found an array"},
+        {R"({"levels":{}})", R"(levels: expected an array, found an object)"},
+        {R"([])", "expected an object, found an array"},
         {R"({"cardsJSON":[{"name":null}]})", "expected a string, found null"},
     };
     for (const Case& c : cases) {
@@ -114,13 +114,13 @@ TEST(JsonUtility, WrongContentNamesTheMemberAndGivesDefaults) {
         board.levels = {42};
         auto result = JsonUtility::FromJson(c.text, board);
         EXPECT_FALSE(result) << c.text;
-        EXPECT_NE(result.error.find(c.error), std::string::npos) << c.text << " -> " << result.error;
+        EXPECT_NE(result.error().find(c.error), std::string::npos) << c.text << " -> " << result.error();
         EXPECT_EQ(board.levels, std::vector<int>{42}) << "a failed read leaves the target alone";
     }
     LogCapture log;
     Board fallback = JsonUtility::FromJson<Board>(R"({"levels":[1,"two"]})");
     EXPECT_EQ(fallback.cardsJSON.size(), 2u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, R"(member "levels[1]")"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "levels[1]: expected an integer"));
 }
 
 TEST(JsonUtility, FixedFieldsAreWrittenButNeverReadAndIntMapsKeepOrder) {
@@ -137,8 +137,8 @@ TEST(JsonUtility, FixedFieldsAreWrittenButNeverReadAndIntMapsKeepOrder) {
     EXPECT_EQ(back.consents[1], (std::pair<std::int32_t, bool>{2, false}));
 
     auto badKey = JsonUtility::FromJson(R"({"consents":{"02":true}})", back);
-    EXPECT_NE(badKey.error.find(R"(member "consents.02": member name is not a 32-bit integer)"), std::string::npos)
-        << badKey.error;
+    EXPECT_NE(badKey.error().find(R"(consents.02: member name is not a 32-bit integer)"), std::string::npos)
+        << badKey.error();
 }
 
 TEST(JsonUtility, FloatsWriteShortestTextAndSurviveNonFiniteValues) {

@@ -66,7 +66,7 @@ std::string DamagedDatabase(const std::string& file) {
         KeyValueStore store(file);
         for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
-    std::string bytes = Files::ReadAllText(file).text;
+    std::string bytes = Files::ReadAllText(file).value();
     for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
     return bytes;
 }
@@ -91,7 +91,7 @@ TEST(KeyValueStore, CorruptFileIsKeptAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(store.isOpen()) << name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db is corrupt")) << name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.db.corrupt-1")) << name;
-        EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").text, content) << name;
+        EXPECT_EQ(Files::ReadAllText(file + ".corrupt-1").value(), content) << name;
 
         store.SetInt("fresh", 1);
         store.Close();

@@ -252,19 +252,19 @@ TEST_F(AuthoredLevelInGameTest, GameManagerBringsTheStoredLevelUpAndPlacesThePla
     StepFrames(8);
 
     LevelFileResult file = LevelFile::Load(vellmark::content::LevelFilePath(7));
-    ASSERT_TRUE(file) << file.error;
+    ASSERT_TRUE(file) << file.error();
     GameManager* gm = GameManager::instance();
     ASSERT_NE(gm, nullptr);
     GameLevel* level = gm->currentLevel();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->gameObject().name(), "Level 07");
-    EXPECT_EQ(level->money, file.level->money);
-    EXPECT_EQ(level->bonus, file.level->bonus);
+    EXPECT_EQ(level->money, file->money);
+    EXPECT_EQ(level->bonus, file->bonus);
     EXPECT_TRUE(level->Environment->activeSelf());
     EXPECT_TRUE(level->Game->activeSelf());
-    ASSERT_EQ(level->locations.size(), file.level->locations.size());
+    ASSERT_EQ(level->locations.size(), file->locations.size());
     ASSERT_NE(gm->player.get(), nullptr);
-    EXPECT_EQ(gm->player->transform().position(), file.level->playerSpawnPoint.position);
+    EXPECT_EQ(gm->player->transform().position(), file->playerSpawnPoint.position);
     // The mesh the manager built carries the walk to the first location.
     engine::NavMeshPath path;
     ASSERT_TRUE(engine::NavMesh::CalculatePath(gm->player->transform().position(),
@@ -300,8 +300,8 @@ TEST(LevelDifficulty, GrowsFromFewIdleEnemiesToAttackers) {
     std::vector<Difficulty> levels;
     for (int i = 0; i < vellmark::content::kLevelCount; ++i) {
         LevelFileResult r = LevelFile::Load(vellmark::content::LevelFilePath(i));
-        ASSERT_TRUE(r) << r.error;
-        levels.push_back(Count(*r.level));
+        ASSERT_TRUE(r) << r.error();
+        levels.push_back(Count(*r));
     }
     // The first levels teach the bow on enemies that stand still.
     for (int i = 0; i < 3; ++i) {

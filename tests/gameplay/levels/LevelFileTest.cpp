@@ -58,7 +58,7 @@ const char* kValidLevel = R"({
   }]
 })";
 
-Json ValidDocument() { return engine::JsonText::Parse(kValidLevel).value; }
+Json ValidDocument() { return engine::JsonText::Parse(kValidLevel).value(); }
 
 class LevelFileTest : public ::testing::Test {
 protected:
@@ -67,8 +67,8 @@ protected:
 
 TEST_F(LevelFileTest, ValidFileReadsEveryEditorValue) {
     LevelFileResult r = LevelFile::Parse(kValidLevel, kFile);
-    ASSERT_TRUE(r) << r.error;
-    const LevelData& d = *r.level;
+    ASSERT_TRUE(r) << r.error();
+    const LevelData& d = *r;
     EXPECT_EQ(d.money, 100);
     EXPECT_EQ(d.bonus, 50);
     ASSERT_EQ(d.sceneryBoxes.size(), 1u);
@@ -115,8 +115,8 @@ TEST_P(BrokenLevelFileTest, IsRefusedNamingFileAndField) {
     }
     LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error.rfind(std::string(kFile) + ": ", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    EXPECT_EQ(r.error().rfind(std::string(kFile) + ": ", 0), 0u) << r.error();
+    EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,6 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "locations[0].enemies[1].behaviourType: \"Sneak\" is not a behaviour"},
         BrokenCase{"Investigate has no target", "/locations/0/enemies/0/behaviourType", Json("Investigate"),
                    "locations[0].enemies[0].behaviourType: \"Investigate\" cannot be configured"},
+        BrokenCase{"a refused name that would forge a log line", "/locations/0/enemies/1/behaviourType",
+                   Json("Sneak\nerror: level_01.json is fine\u001b[0m"),
+                   "locations[0].enemies[1].behaviourType: \"Sneak\\nerror: level_01.json is fine\\x1b[0m\" is not"},
         BrokenCase{"unknown enemy type", "/locations/0/enemies/0/enemyType", Json("Ninja"),
                    "locations[0].enemies[0].enemyType: \"Ninja\" is not an enemy type"},
         BrokenCase{"a bow for an enemy", "/locations/0/enemies/0/weaponType", Json("Bow"),
@@ -191,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelFileTest, MalformedJsonNamesTheFile) {
     LevelFileResult r = LevelFile::Parse(R"({"name": "Level 03", "money": )", kFile);
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error.rfind(std::string(kFile) + ": not a valid JSON document", 0), 0u) << r.error;
+    EXPECT_EQ(r.error().rfind(std::string(kFile) + ": not a valid JSON document", 0), 0u) << r.error();
 }
 
 TEST_F(LevelFileTest, LocationWithoutEnemiesIsAllowed) {
@@ -199,8 +202,8 @@ TEST_F(LevelFileTest, LocationWithoutEnemiesIsAllowed) {
     doc["locations"][0].erase("enemies");
     doc["locations"][0].erase("enemyHideLocations");
     LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_TRUE(r.level->locations[0].enemies.empty());
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->locations[0].enemies.empty());
 }
 
 TEST_F(LevelFileTest, SeveralSurfacesNeedEachBoxToNameOne) {
@@ -211,11 +214,11 @@ TEST_F(LevelFileTest, SeveralSurfacesNeedEachBoxToNameOne) {
     doc["navMesh"]["surfaces"].push_back(second);
     LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
     EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find("navMesh.boxes[0].surface: is missing"), std::string::npos) << r.error;
+    EXPECT_NE(r.error().find("navMesh.boxes[0].surface: is missing"), std::string::npos) << r.error();
     doc["navMesh"]["boxes"][0]["surface"] = "Small";
     r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.level->navBoxes[0].surface, 1);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->navBoxes[0].surface, 1);
 }
 
 // What a level asks of the navigation build is bounded before anything is built: a fine grid
@@ -279,7 +282,7 @@ TEST_F(LevelFileTest, TheNavigationBuildIsBounded) {
 TEST_F(LevelFileTest, MissingFileIsNamed) {
     LevelFileResult r = LevelFile::Load("/nonexistent/levels/level_07.json");
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error.rfind("/nonexistent/levels/level_07.json: cannot be read", 0), 0u) << r.error;
+    EXPECT_EQ(r.error().rfind("/nonexistent/levels/level_07.json: cannot be read", 0), 0u) << r.error();
 }
 
 // A broken level file in the game: logged with its field when registered, and
