@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/platform/Log.h"
@@ -19,6 +20,13 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     return sqlite3_bind_text64(statement, index, text.data(), static_cast<sqlite3_uint64>(text.size()),
                                SQLITE_TRANSIENT, SQLITE_UTF8);
 }
+
+// Keys and values are always bound as parameters, never spliced into SQL text.
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kRemoveSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kSelectSql = "SELECT key, type, value FROM prefs";
 
 bool IsCorruption(int rc) {
     int primary = rc & 0xff;
@@ -39,27 +47,62 @@ void KeyValueStore::FinalizeStatements() {
 KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
     if (store_.batchDepth_++ > 0 || store_.db_ == nullptr) return;
     std::string error;
+    store_.batchFailed_ = false;
     store_.batchOpen_ = store_.Exec("BEGIN IMMEDIATE", error);
-    if (!store_.batchOpen_) Debug::LogError("key-value store " + store_.path_ + ": cannot start a batch: " + error);
+    if (!store_.batchOpen_) {
+        // Its writes must not reach the disk one by one instead.
+        store_.batchFailed_ = true;
+        Debug::LogError("key-value store " + store_.path_ + ": cannot start a batch: " + error);
+    }
 }
 
 KeyValueStore::Batch::~Batch() {
-    if (--store_.batchDepth_ > 0 || !store_.batchOpen_) return;
-    store_.batchOpen_ = false;
-    if (store_.db_ == nullptr) return;
+    if (!ended_) (void)Commit();
+}
+
+bool KeyValueStore::Batch::Commit() {
+    if (ended_) return false;
+    ended_ = true;
+    return store_.EndBatch();
+}
+
+bool KeyValueStore::EndBatch() {
+    if (--batchDepth_ > 0) return !batchFailed_;
+    if (db_ == nullptr) return false;
+    const bool failed = batchFailed_;
+    batchFailed_ = false;
+    bool wasOpen = batchOpen_;
+    batchOpen_ = false;
     std::string error;
-    if (!store_.Exec("COMMIT", error)) {
-        Debug::LogError("key-value store " + store_.path_ + ": cannot commit a batch: " + error);
-        store_.Exec("ROLLBACK", error);
+    if (!failed && wasOpen) {
+        if (Exec("COMMIT", error)) return true;
+        Debug::LogError("key-value store " + path_ + ": cannot commit a batch, none of its writes were kept: " + error);
+    } else {
+        Debug::LogError("key-value store " + path_ + ": a write of the batch failed, none of its writes were kept");
     }
+    // A failed statement may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", error);
+    Reload();
+    return false;
+}
+
+void KeyValueStore::Reload() {
+    values_.clear();
+    std::string error;
+    if (db_ != nullptr && !LoadAll(error))
+        Debug::LogError("key-value store " + path_ + ": cannot read the stored values again: " + error);
 }
 
 void KeyValueStore::Close() {
     if (batchOpen_ && db_ != nullptr) {
         std::string error;
-        if (!Exec("COMMIT", error)) Debug::LogError("key-value store " + path_ + ": cannot commit a batch: " + error);
+        if (batchFailed_ || !Exec("COMMIT", error)) {
+            Debug::LogError("key-value store " + path_ + ": cannot commit a batch: " + error);
+            if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", error);
+        }
     }
     batchOpen_ = false;
+    batchFailed_ = false;
     FinalizeStatements();
     if (db_ != nullptr) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -97,33 +140,8 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& error, bool& 
         Close();
         return false;
     }
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* verdict = sqlite3_column_text(check, 0);
-        if (verdict == nullptr || std::string_view(reinterpret_cast<const char*>(verdict)) != "ok") {
-            error = verdict != nullptr ? reinterpret_cast<const char*>(verdict) : "integrity check failed";
-            corrupt = true;
-        }
-    } else {
-        error = sqlite3_errmsg(db_);
-        corrupt = IsCorruption(rc);
-        if (!corrupt) error = "integrity check could not run: " + error;
-        else error = "integrity check: " + error;
-        rc = SQLITE_ERROR;
-    }
-    sqlite3_finalize(check);
-    if (corrupt || rc == SQLITE_ERROR) {
-        Close();
-        return false;
-    }
-    // Keys and values are always bound as parameters, never spliced into SQL text.
-    const char* upsertSql =
-        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-    if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &remove_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, kUpsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, kRemoveSql, -1, &remove_, nullptr) != SQLITE_OK) {
         // A database of some other shape under our name.
         error = std::string("not a key-value store: ") + sqlite3_errmsg(db_);
         corrupt = true;
@@ -141,7 +159,7 @@ bool KeyValueStore::OpenFile(const std::string& path, std::string& error, bool& 
 
 bool KeyValueStore::LoadAll(std::string& error) {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, kSelectSql, -1, &select, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         return false;
     }
@@ -180,28 +198,95 @@ bool KeyValueStore::LoadAll(std::string& error) {
     return rc == SQLITE_DONE;
 }
 
+KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::string& error) const {
+    if (!Files::Exists(path)) return Verdict::Sound;  // nothing there yet
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+    auto finish = [&](Verdict verdict, std::string text) {
+        sqlite3_close_v2(db);
+        error = std::move(text);
+        return verdict;
+    };
+    if (rc != SQLITE_OK) {
+        std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return finish(IsCorruption(rc) ? Verdict::Damaged : Verdict::Unusable, text);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "integrity check failed";
+    }
+    std::string message = sqlite3_errmsg(db);
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) {
+        return IsCorruption(rc) ? finish(Verdict::Damaged, "integrity check: " + message)
+                                : finish(Verdict::Unusable, "integrity check could not run: " + message);
+    }
+    if (verdict != "ok") return finish(Verdict::Damaged, verdict);
+    // A database of some other shape under our name.
+    sqlite3_stmt* shape = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &shape,
+                            nullptr);
+    bool hasTable = rc == SQLITE_OK && sqlite3_step(shape) == SQLITE_ROW;
+    sqlite3_finalize(shape);
+    // Preparing writes nothing, so every statement the store runs is tried here.
+    for (const char* sql : {kSelectSql, kUpsertSql, kRemoveSql}) {
+        if (!hasTable) break;
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        message = sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_OK) return finish(Verdict::Damaged, "not a key-value store: " + message);
+    }
+    return finish(Verdict::Sound, {});
+}
+
+bool KeyValueStore::KeepDamaged(const std::string& path, const Result<std::string>& index,
+                                const std::string& problem) {
+    std::string keptAs;
+    Result<> kept = Files::KeepAside(path, &keptAs);
+    if (!kept) {
+        Debug::LogError("key-value store " + path + " is corrupt (" + problem + ") and cannot be moved aside: " +
+                        kept.error() + "; keeping values in memory only");
+        return false;
+    }
+    // The log and the index belong to the damaged file: they go with it, under the names
+    // SQLite looks for next to the kept copy.
+    std::string note;
+    if (Files::Exists(path + "-wal") && ::rename((path + "-wal").c_str(), (keptAs + "-wal").c_str()) != 0)
+        note = "; its log could not be kept with it";
+    if (index) {
+        Result<> written = Files::WriteAllTextAtomic(keptAs + "-shm", index.value());
+        if (!written) note += "; its index could not be kept with it: " + written.error();
+    }
+    Result<> dropped = Files::Delete(path + "-shm");
+    if (!dropped) note += "; " + dropped.error();
+    Debug::LogError("key-value store " + path + " is corrupt (" + problem + "); kept as " + keptAs + note +
+                    ", starting a fresh store");
+    return true;
+}
+
 bool KeyValueStore::Open(const std::string& path) {
     Close();
     values_.clear();
     path_ = path;
     std::string error;
+    // Taken before the inspection, which may refresh the index of a store in WAL mode.
+    Result<std::string> index =
+        Files::Exists(path + "-shm") ? Files::ReadAllText(path + "-shm") : Result<std::string>::Fail("none");
+    Verdict verdict = Inspect(path, error);
+    if (verdict == Verdict::Damaged && !KeepDamaged(path, index, error)) return false;
     bool corrupt = false;
     if (OpenFile(path, error, corrupt)) return true;
-    if (corrupt) {
-        std::string keptAs;
-        Result<> kept = Files::KeepAside(path, &keptAs);
-        if (!kept) {
-            Debug::LogError("key-value store " + path + " is corrupt (" + error +
-                            ") and cannot be moved aside: " + kept.error() + "; keeping values in memory only");
-            return false;
-        }
-        // The log belongs to the damaged file: keep it with it, and drop the index.
-        if (Files::Exists(path + "-wal")) (void)Files::KeepAside(path + "-wal");
-        (void)Files::Delete(path + "-shm");
-        Debug::LogError("key-value store " + path + " is corrupt (" + error + "); kept as " + keptAs +
-                        ", starting a fresh store");
-        if (OpenFile(path, error, corrupt)) return true;
-    }
+    // Damage the inspection could not see, found while reading every value.
+    if (corrupt && verdict != Verdict::Damaged && KeepDamaged(path, Result<std::string>::Fail("none"), error) &&
+        OpenFile(path, error, corrupt))
+        return true;
     Debug::LogError("key-value store " + path + " cannot be opened (" + error + "); keeping values in memory only");
     return false;
 }
@@ -225,7 +310,7 @@ void KeyValueStore::Put(std::string_view key, Value value) {
 }
 
 bool KeyValueStore::Write(std::string_view key, const Value& value) {
-    if (db_ == nullptr) {
+    if (db_ == nullptr || batchFailed_) {
         LogWriteError("store", key);
         return false;
     }
@@ -250,24 +335,35 @@ bool KeyValueStore::Step(sqlite3_stmt* statement, int bound, std::string_view wh
     sqlite3_clear_bindings(statement);
     if (rc == SQLITE_DONE) return true;
     LogWriteError(what, key);
+    // The batch is all or nothing: it can no longer be whole.
+    if (batchDepth_ > 0) batchFailed_ = true;
     return false;
 }
 
-bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
-    Put(key, value);
-    return Write(key, value);
+std::optional<KeyValueStore::Value> KeyValueStore::Previous(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
 }
 
-bool KeyValueStore::SetFloat(std::string_view key, float value) {
-    Put(key, value);
-    return Write(key, value);
+void KeyValueStore::Restore(std::string_view key, const std::optional<Value>& previous) {
+    // A store working in memory only holds the value for this run.
+    if (db_ == nullptr) return;
+    if (previous) Put(key, *previous);
+    else if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
 }
 
-bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Value v{std::string(value)};
-    Put(key, v);
-    return Write(key, v);
+bool KeyValueStore::Set(std::string_view key, Value value) {
+    std::optional<Value> previous = Previous(key);
+    Put(key, value);
+    if (Write(key, value)) return true;
+    Restore(key, previous);
+    return false;
 }
+
+bool KeyValueStore::SetInt(std::string_view key, std::int32_t value) { return Set(key, value); }
+bool KeyValueStore::SetFloat(std::string_view key, float value) { return Set(key, value); }
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) { return Set(key, std::string(value)); }
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     auto it = values_.find(key);
@@ -297,21 +393,25 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
-    if (db_ == nullptr) {
+    std::optional<Value> previous = Previous(key);
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (db_ == nullptr || batchFailed_) {
         LogWriteError("delete", key);
         return false;
     }
-    return Step(remove_, BindText(remove_, 1, key), "delete", key);
+    if (Step(remove_, BindText(remove_, 1, key), "delete", key)) return true;
+    Restore(key, previous);
+    return false;
 }
 
 bool KeyValueStore::DeleteAll() {
     values_.clear();
     std::string error;
-    if (db_ == nullptr || !Exec("DELETE FROM prefs", error)) {
+    if (db_ == nullptr || batchFailed_ || !Exec("DELETE FROM prefs", error)) {
         Debug::LogError("key-value store " + path_ + ": cannot delete all keys: " +
-                        (db_ == nullptr ? std::string("not open") : error));
+                        (db_ == nullptr ? std::string("not open") : batchFailed_ ? std::string("the batch failed") : error));
+        if (batchDepth_ > 0) batchFailed_ = true;
+        else Reload();
         return false;
     }
     return true;

@@ -10,14 +10,21 @@
 // Each key has one type, the type of its last write. A read with another type (a key set
 // as int read as text) returns the caller's default, as does a read of a missing key.
 //
-// Errors are logged, never thrown. A file that is not a valid database is renamed to
-// "<name>.corrupt-<n>" and a fresh store started. If the file cannot be used at all the
-// store keeps working in memory only. Main thread only.
+// Errors are logged, never thrown. A write that fails is reported (false) and the value
+// read back is what the file holds. A file that is not a valid database of this store is
+// checked before anything is written to it, then kept exactly as found as
+// "<name>.corrupt-<n>" (with its log and index as "<name>.corrupt-<n>-wal" and "-shm", so
+// the copy opens as it was), and a fresh store started. If the file cannot be used at all
+// the store keeps working in memory only: writes report false and are held for this run.
+// Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+
+#include "engine/storage/Result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,8 +46,10 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     const std::string& path() const { return path_; }
 
-    // False when the value could not be written to disk (logged); it is still held in
-    // memory for this run.
+    // False when the value could not be written to disk (logged): reads then give what
+    // the file holds, or, for a store working in memory only, the value for this run.
+    // Inside a batch, true means the write joined the batch; the batch's Commit() says
+    // whether it reached the disk.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -60,16 +69,24 @@ public:
     std::size_t size() const { return values_.size(); }
 
     // Several writes as one transaction: they reach the disk together, with one sync,
-    // when the outermost batch ends (all or none after a crash). Batches nest.
+    // when the outermost batch ends (all or none, also after a crash). Batches nest.
+    // A batch in which any write failed, or whose commit fails (a full disk), writes none
+    // of them, and reads go back to what the file holds.
     class Batch {
     public:
         explicit Batch(KeyValueStore& store);
+        // Ends the batch if Commit() was not called; a failure is logged.
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
+        // Ends the batch: true once its writes are on disk. A nested batch reports
+        // whether the writes so far can still commit; the outermost one decides.
+        bool Commit();
+
     private:
         KeyValueStore& store_;
+        bool ended_ = false;
     };
 
 private:
@@ -83,7 +100,20 @@ private:
         bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
 
+    enum class Verdict { Sound, Damaged, Unusable };
+    // Reads the file as found, writing nothing to it.
+    Verdict Inspect(const std::string& path, std::string& error) const;
+    // Moves a damaged file with its log and index aside; `index` is the index's content
+    // from before the inspection (an inspection may refresh it).
+    bool KeepDamaged(const std::string& path, const Result<std::string>& index, const std::string& problem);
     bool OpenFile(const std::string& path, std::string& error, bool& corrupt);
+    bool EndBatch();
+    // The in-memory copy made again from the file.
+    void Reload();
+    // Undoes a write in the copy when it did not reach the disk.
+    void Restore(std::string_view key, const std::optional<Value>& previous);
+    std::optional<Value> Previous(std::string_view key) const;
+    bool Set(std::string_view key, Value value);
     bool LoadAll(std::string& error);
     bool Write(std::string_view key, const Value& value);
     // Runs a bound write statement and makes it ready for the next use.
@@ -100,6 +130,8 @@ private:
     sqlite3_stmt* remove_ = nullptr;
     int batchDepth_ = 0;
     bool batchOpen_ = false;
+    // A write of the open batch failed (or it could not begin): it ends in a rollback.
+    bool batchFailed_ = false;
 };
 
 }  // namespace engine
