@@ -60,11 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::LogCapture log;  // records (and so formats) every message, prints none
     engine::AnimatorControllerLoadResult loaded =
         engine::AnimatorControllerLoader::FromJson(AsText(data, size), "fuzz/animator.controller.json");
-    if (!loaded.ok()) {
-        Require(!loaded.error.empty(), "a refused controller gave no error");
+    if (!loaded) {
+        Require(!loaded.error().empty(), "a refused controller gave no error");
         return 0;
     }
-    const engine::AnimatorController& controller = *loaded.controller;
+    const engine::AnimatorController& controller = *loaded.value();
 
     engine::World world;
     engine::GameObject& go = engine::GameObject::Create("Animated");
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& state : layer.states)
             for (const auto& event : state.clip.events) names.insert(event.functionName);
     for (const std::string& name : names) receiver.RegisterMethod(name, &EventReceiver::OnClipEvent);
-    engine::Animator& animator = go.AddComponent<engine::Animator>(loaded.controller);
+    engine::Animator& animator = go.AddComponent<engine::Animator>(loaded.value());
     receiver.animator = &animator;
 
     world.StepFrames(4);

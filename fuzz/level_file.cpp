@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::LogCapture log;  // records (and so formats) every message, prints none
     Vellmark::LevelFileResult file = Vellmark::LevelFile::Parse(AsText(data, size), "fuzz/level.json");
     if (!file) {
-        Require(!file.error.empty(), "a refused level file gave no error");
+        Require(!file.error().empty(), "a refused level file gave no error");
         return 0;
     }
     engine::World world;
     engine::GameObject& root = engine::GameObject::Create("Level");
-    vellmark::content::BuildLevel(*file.level, root);
+    vellmark::content::BuildLevel(file.value(), root);
     Vellmark::GameLevel* level = root.GetComponent<Vellmark::GameLevel>();
     Require(level != nullptr && level->NavMesh, "a built level has no navigation part");
     world.StepFrames(1);
