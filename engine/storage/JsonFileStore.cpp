@@ -10,6 +10,7 @@ JsonFileStore::JsonFileStore(std::string path, JsonLimits limits) : path_(std::m
 JsonFileLoad JsonFileStore::LoadDocument(Json& out) const {
     JsonFileLoad load;
     out = Json();
+    unreadFile_ = false;
     if (!Files::Exists(path_)) {
         load.status = JsonLoadStatus::Missing;
         return load;
@@ -23,6 +24,7 @@ JsonFileLoad JsonFileStore::LoadDocument(Json& out) const {
         } else {
             load.status = JsonLoadStatus::Unreadable;
             load.error = read.error();
+            unreadFile_ = true;
             Debug::LogError("stored file " + path_ + " cannot be read, using defaults: " + read.error());
         }
         return load;
@@ -50,6 +52,12 @@ void JsonFileStore::MarkCorrupt(JsonFileLoad& load, const std::string& problem) 
 }
 
 Result<> JsonFileStore::SaveDocument(const Json& document, JsonStyle style) const {
+    if (unreadFile_) {
+        Result<> refused = Result<>::Fail("stored file " + path_ +
+                                          " was not saved: it could not be read when loaded, and is not overwritten");
+        Debug::LogError(refused.error());
+        return refused;
+    }
     Result<> result = Files::WriteAllTextAtomic(path_, JsonText::Write(document, style));
     if (!result) Debug::LogError("stored file " + path_ + " could not be saved: " + result.error());
     return result;

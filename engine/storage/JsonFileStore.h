@@ -4,6 +4,9 @@
 // Load: no file -> defaults (status Missing). A file that cannot be parsed or does not fit
 // the record -> an error naming the file, the file renamed to "<name>.corrupt-<n>" so the
 // next save cannot overwrite it, defaults (status Corrupt). The document null -> defaults.
+// A file that is there but cannot be read (permission denied) -> defaults (status
+// Unreadable), and the file is never overwritten: every save of this store is refused
+// until a later load reads it (or finds it gone).
 #include <string>
 
 #include "engine/storage/JsonUtility.h"
@@ -56,6 +59,9 @@ public:
 private:
     std::string path_;
     JsonLimits limits_;
+    // The last load could not read the file that is there: saving would replace what it
+    // holds with what was never read from it.
+    mutable bool unreadFile_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/Files.h"
@@ -85,4 +90,55 @@ TEST(JsonFileStore, SaveWritesIndentedAndLoadReadsBackInOrder) {
     EXPECT_EQ(info.status, JsonLoadStatus::Loaded);
     EXPECT_EQ(back.volume, 10);
     EXPECT_EQ(back.flags, s.flags);
+}
+
+// Run as the user "nobody" when the tests run as root: root reads any file regardless of
+// its mode, so permission denied can only be seen without it.
+TEST(JsonFileStore, AFileThatCouldNotBeReadIsNeverOverwritten) {
+    TempFolder dir;
+    const std::string file = dir.File("settings");
+    const std::string stored = R"({"volume": 10, "language": "fr"})";
+    ASSERT_TRUE(Files::WriteAllTextAtomic(file, stored));
+    ASSERT_EQ(::chmod(file.c_str(), 0200), 0);  // writable by its owner, not readable
+    auto scenario = [&]() -> std::string {
+        LogCapture log;
+        JsonFileStore store(file);
+        JsonFileLoad info;
+        Settings s = store.Load<Settings>(&info);
+        if (info.status != JsonLoadStatus::Unreadable) return "the load did not report the file unreadable";
+        if (s.volume != 80) return "the load did not give defaults";
+        s.volume = 55;
+        if (store.Save(s)) return "the save of defaults over an unread file succeeded";
+        if (!log.Contains(LogLevel::Error, "not overwritten")) return "the refusal was not logged";
+        return {};
+    };
+    std::string failure;
+    if (::geteuid() != 0) {
+        failure = scenario();
+    } else {
+        struct passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) GTEST_SKIP() << "no user \"nobody\" to run without root's reading rights";
+        ASSERT_EQ(::chown(dir.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(file.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            std::string result = ::setgid(nobody->pw_gid) == 0 && ::setuid(nobody->pw_uid) == 0 ? scenario()
+                                                                                               : "cannot become nobody";
+            (void)!::write(pipeFds[1], result.data(), result.size());
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char buffer[256];
+        ssize_t n;
+        while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) failure.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    EXPECT_EQ(failure, "");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(Files::ReadAllText(file).value(), stored) << "what the file held is still there";
 }
