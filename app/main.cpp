@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->dataDir) engine::Application::SetPersistentDataPath(*options->dataDir);
+    // A data folder that was asked for and cannot be used ends the run: it must not read
+    // or write the player's own state instead.
+    if (auto data = engine::Application::ResolvePersistentDataPath(); !data) {
+        Debug::LogError("vellmark: the data folder asked for cannot be used, stopping: " + data.error());
+        return 2;
+    }
     if (options->seed) {
         engine::Random::InitState(static_cast<int>(*options->seed));
         Debug::Log("vellmark: random seed " + std::to_string(*options->seed));

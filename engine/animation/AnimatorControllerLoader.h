@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/storage/Result.h"
+#include "engine/platform/Result.h"
 
 namespace engine {
 

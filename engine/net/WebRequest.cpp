@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/net/CurlHttpTransport.h"
+#include "engine/platform/LogEscape.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,8 @@ void WebRequest::SendWebRequest() {
     if (sent_) return;
     sent_ = true;
     if (!IsHttpsUrl(url_)) {
-        Finish(Result::ConnectionError, "refused: only https URLs are sent (" + url_ + ")");
+        // The URL may carry a user, a password or a token: only its scheme and host are named.
+        Finish(Result::ConnectionError, "refused: only https URLs are sent (" + UrlForLog(url_) + ")");
         return;
     }
     if (!transport_) transport_ = DefaultTransport();

@@ -1,6 +1,10 @@
 #include "engine/platform/Application.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -8,6 +12,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/LogEscape.h"
 
 namespace engine {
 namespace {
@@ -49,6 +54,8 @@ struct AppState {
     std::string version;
     std::string explicitDataDir;
     std::string resolvedDataDir;
+    // Why a data folder that was asked for cannot be used; empty when all is well.
+    std::string dataDirError;
     int targetFrameRate = -1;
     bool tablet = false;
     RuntimePlatform platform = BuildPlatform();
@@ -63,50 +70,61 @@ AppState& State() {
     return state;
 }
 
-// A folder that exists (made if need be) as an absolute path, or empty after logging why not.
-std::string EnsureFolder(const fs::path& dir, std::string_view source) {
+// A folder that exists (made if need be) and can be written, as an absolute path, or why not.
+Result<std::string> EnsureFolder(const fs::path& dir, std::string_view source) {
     std::error_code ec;
     fs::path absolute = fs::absolute(dir, ec);
     if (ec) absolute = dir;
     fs::create_directories(absolute, ec);
-    if (!ec && fs::is_directory(absolute, ec)) return absolute.string();
+    std::string why;
+    if (ec) why = ec.message();
+    else if (!fs::is_directory(absolute, ec)) why = "not a folder";
+    else if (::access(absolute.c_str(), W_OK | X_OK) != 0) why = std::strerror(errno);
+    if (why.empty()) return Result<std::string>::Ok(absolute.string());
     std::string text = "persistent data folder from ";
     text.append(source);
     text.append(" cannot be used: ");
-    text.append(absolute.string());
-    if (ec) {
-        text.append(" (");
-        text.append(ec.message());
-        text.append(")");
-    }
+    text.append(EscapeForLog(absolute.string(), 300));
+    text.append(" (");
+    text.append(why);
+    text.append(")");
     Debug::LogError(text);
-    return {};
+    return Result<std::string>::Fail(text);
 }
 
-std::string ResolveDataDir(const AppState& s) {
-    if (!s.explicitDataDir.empty()) {
-        std::string dir = EnsureFolder(s.explicitDataDir, "the data-dir option");
-        if (!dir.empty()) return dir;
-    }
-    if (const char* env = std::getenv("VELLMARK_DATA_DIR"); env != nullptr && *env != '\0') {
-        std::string dir = EnsureFolder(env, "VELLMARK_DATA_DIR");
-        if (!dir.empty()) return dir;
-    }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        std::string dir = EnsureFolder(fs::path(xdg) / s.productName, "XDG_DATA_HOME");
-        if (!dir.empty()) return dir;
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        std::string dir = EnsureFolder(fs::path(home) / ".local" / "share" / s.productName, "HOME");
-        if (!dir.empty()) return dir;
-    }
+// The last resort, and the place a run whose asked-for folder failed keeps what it must
+// write until it ends: never the player's own data folder.
+std::string TempDataDir(const AppState& s) {
     std::error_code ec;
     fs::path temp = fs::temp_directory_path(ec);
     if (ec) temp = "/tmp";
-    std::string dir = EnsureFolder(temp / (s.productName + "-data"), "the temp directory");
-    if (dir.empty()) dir = (temp / (s.productName + "-data")).string();
-    Debug::LogWarning("persistent data folder falls back to " + dir);
-    return dir;
+    Result<std::string> dir = EnsureFolder(temp / (s.productName + "-data"), "the temp directory");
+    std::string path = dir ? dir.value() : (temp / (s.productName + "-data")).string();
+    Debug::LogWarning("persistent data folder falls back to " + path);
+    return path;
+}
+
+std::string ResolveDataDir(AppState& s) {
+    s.dataDirError.clear();
+    // A folder that was asked for is the one used, or none of the player's own is.
+    auto asked = [&](const fs::path& dir, std::string_view source) {
+        Result<std::string> made = EnsureFolder(dir, source);
+        if (made) return made.value();
+        s.dataDirError = made.error();
+        return TempDataDir(s);
+    };
+    if (!s.explicitDataDir.empty()) return asked(s.explicitDataDir, "the data-dir option");
+    if (const char* env = std::getenv("VELLMARK_DATA_DIR"); env != nullptr && *env != '\0')
+        return asked(env, "VELLMARK_DATA_DIR");
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        Result<std::string> dir = EnsureFolder(fs::path(xdg) / s.productName, "XDG_DATA_HOME");
+        if (dir) return dir.value();
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        Result<std::string> dir = EnsureFolder(fs::path(home) / ".local" / "share" / s.productName, "HOME");
+        if (dir) return dir.value();
+    }
+    return TempDataDir(s);
 }
 
 bool IsOpenableURL(std::string_view url) {
@@ -183,6 +201,14 @@ std::string Application::persistentDataPath() {
     return s.resolvedDataDir;
 }
 
+Result<std::string> Application::ResolvePersistentDataPath() {
+    AppState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.resolvedDataDir.empty()) s.resolvedDataDir = ResolveDataDir(s);
+    if (!s.dataDirError.empty()) return Result<std::string>::Fail(s.dataDirError);
+    return Result<std::string>::Ok(s.resolvedDataDir);
+}
+
 void Application::SetPersistentDataPath(std::string dir) {
     AppState& s = State();
     std::lock_guard lock(s.mutex);
@@ -211,9 +237,8 @@ void Application::SetSystemLanguage(SystemLanguage language) { State().language 
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
-        std::string text = "OpenURL refused (only http and https URLs without blanks): ";
-        text.append(url.substr(0, 200));
-        Debug::LogWarning(text);
+        // Named by scheme and host only: the rest of a URL can hold credentials.
+        Debug::LogWarning("OpenURL refused (only http and https URLs without blanks): " + UrlForLog(url));
         return;
     }
     AppState& s = State();
@@ -221,7 +246,7 @@ void Application::OpenURL(std::string_view url) {
     if (s.opener) {
         s.opener(s.openedURLs.back());
     } else {
-        Debug::Log("OpenURL " + s.openedURLs.back());
+        Debug::Log("OpenURL " + UrlForLog(s.openedURLs.back()));
     }
 }
 
@@ -268,6 +293,7 @@ void Application::Reset() {
         s.version.clear();
         s.explicitDataDir.clear();
         s.resolvedDataDir.clear();
+        s.dataDirError.clear();
     }
     s.focused = true;
     s.paused = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/ApplicationListener.h"
+#include "engine/platform/Result.h"
 #include "engine/platform/RuntimePlatform.h"
 #include "engine/platform/SystemLanguage.h"
 
@@ -31,11 +32,17 @@ public:
 
     // The folder for the program's stored state, created when first asked. In order of
     // precedence: SetPersistentDataPath (the --data-dir option), the environment variable
-    // VELLMARK_DATA_DIR, then $XDG_DATA_HOME/<product> or ~/.local/share/<product>. A folder
-    // that cannot be created is logged and the next choice taken; the last resort is a
-    // folder under the system temp directory.
+    // VELLMARK_DATA_DIR, then $XDG_DATA_HOME/<product> or ~/.local/share/<product>, and as
+    // the last resort a folder under the system temp directory. A folder that was asked for
+    // (the option or the variable) and cannot be used (a file, under a file, a name too
+    // long, not writable) is an error, never a reason to use the player's own folder: the
+    // run meanwhile keeps its state under the temp directory and should end (see
+    // ResolvePersistentDataPath). Other choices that cannot be used are logged and the next
+    // one taken.
     static std::string persistentDataPath();
     static void SetPersistentDataPath(std::string dir);
+    // Resolves (and creates) the folder now: the folder, or why the one asked for cannot be used.
+    static Result<std::string> ResolvePersistentDataPath();
 
     // -1 means the platform's default.
     static int targetFrameRate();
@@ -54,7 +61,8 @@ public:
 
     // Opens an http or https URL in the system browser (headless: logged only). Anything
     // else, or a URL with blanks or control characters, is refused with a warning. Every
-    // accepted URL is recorded in openedURLs().
+    // accepted URL is recorded in openedURLs(). The log names a URL by its scheme and host
+    // only: the rest may hold credentials or tokens.
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& openedURLs();
     static void ClearOpenedURLs();

@@ -99,4 +99,30 @@ std::string QuoteForLog(std::string_view text, std::size_t maxBytes) {
     return "\"" + EscapeForLog(text, maxBytes) + "\"";
 }
 
+std::string UrlForLog(std::string_view url) {
+    std::size_t colon = url.find(':');
+    bool schemeOk = colon != std::string_view::npos && colon > 0 && colon <= 32;
+    for (std::size_t i = 0; schemeOk && i < colon; ++i) {
+        char c = url[i];
+        schemeOk = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' ||
+                                                                               c == '-' || c == '.'));
+    }
+    if (!schemeOk) return "(no scheme)";
+    std::string scheme(url.substr(0, colon));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, 2) != "//") return scheme + ":";
+    rest.remove_prefix(2);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+    std::size_t at = authority.rfind('@');
+    std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(0, host.find(']') == std::string_view::npos ? host.size() : host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return scheme + "://" + EscapeForLog(host, 80);
+}
+
 }  // namespace engine

@@ -20,4 +20,9 @@ std::string EscapeForLog(std::string_view text, std::size_t maxBytes = kLogOutsi
 // The escaped text in double quotes.
 std::string QuoteForLog(std::string_view text, std::size_t maxBytes = kLogOutsideTextBytes);
 
+// A URL as messages may show it: its scheme and host only ("https://example.com"), escaped.
+// User names, passwords, ports, paths, queries and fragments can hold secrets and stay out.
+// Text without "scheme://" shows as its scheme alone ("mailto:") or as "(no scheme)".
+std::string UrlForLog(std::string_view url);
+
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/Result.h"
+#include "engine/platform/Result.h"
 
 namespace engine {
 

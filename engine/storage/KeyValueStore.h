@@ -24,7 +24,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "engine/storage/Result.h"
+#include "engine/platform/Result.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -29,7 +29,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/storage/Result.h"
+#include "engine/platform/Result.h"
 #include "gameplay/common/EnemyBehaviourType.h"
 #include "gameplay/common/EnemyType.h"
 #include "gameplay/common/SurfaceType.h"

@@ -103,6 +103,13 @@ TEST_F(WebRequestTest, OnlyHttpsUrlsAreSent) {
     }
 }
 
+TEST_F(WebRequestTest, ARefusedUrlIsNamedByItsSchemeAndHostOnly) {
+    auto request = Send("http://ann:hunter2@geo.example.com:8080/country/?key=SECRET#frag");
+    FramesUntilDone(request);
+    EXPECT_EQ(request.result(), Result::ConnectionError);
+    EXPECT_EQ(request.error(), "refused: only https URLs are sent (http://geo.example.com)");
+}
+
 TEST_F(WebRequestTest, BodyOverTheCapIsADataProcessingError) {
     fake->Answer(200, std::string(16, 'a'));
     fake->Answer(200, std::string(17, 'a'));

@@ -78,16 +78,51 @@ TEST_F(ApplicationTest, AProgramThatGivesNoProductNameGoesByItsExecutable) {
     EXPECT_EQ(Application::productName(), "test_engine_platform");
 }
 
-TEST_F(ApplicationTest, UnusableDataFolderIsLoggedAndTheNextChoiceTaken) {
+// A folder that was asked for and cannot be used is an error the run ends on: it never
+// falls back to the environment's folder or the player's own one.
+TEST_F(ApplicationTest, AnUnusableDataFolderThatWasAskedForIsAnError) {
     fs::path file = root_ / "plain-file";
     std::ofstream(file) << "x";
-    fs::path fromEnv = root_ / "env";
-    ::setenv("VELLMARK_DATA_DIR", fromEnv.c_str(), 1);
-    Application::SetPersistentDataPath((file / "sub").string());
-    LogCapture log;
-    EXPECT_EQ(Application::persistentDataPath(), fromEnv.string());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be used"));
-    EXPECT_TRUE(fs::is_regular_file(file));  // what was there is left alone
+    const fs::path home = root_ / "home";
+    const char* savedHome = std::getenv("HOME");
+    const std::string oldHome = savedHome != nullptr ? savedHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string option;  // empty: the folder is asked for by VELLMARK_DATA_DIR
+        std::string env;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file", file.string(), "", "Not a directory"},
+        {"under a file", (file / "sub").string(), (root_ / "env").string(), "Not a directory"},
+        {"a name too long", (root_ / std::string(300, 'n')).string(), "", "too long"},
+        {"from the environment, under a file", "", (file / "sub").string(), "VELLMARK_DATA_DIR"},
+    };
+    for (const Case& c : cases) {
+        Application::Reset();
+        if (c.env.empty()) ::unsetenv("VELLMARK_DATA_DIR");
+        else ::setenv("VELLMARK_DATA_DIR", c.env.c_str(), 1);
+        if (!c.option.empty()) Application::SetPersistentDataPath(c.option);
+        LogCapture log;
+        auto resolved = Application::ResolvePersistentDataPath();
+        EXPECT_FALSE(resolved) << c.what;
+        EXPECT_NE(resolved.error().find(c.why), std::string::npos) << c.what << ": " << resolved.error();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be used")) << c.what;
+        const std::string used = Application::persistentDataPath();
+        EXPECT_NE(used.rfind(home.string(), 0), 0u) << c.what << ": the player's own folder is never used";
+        EXPECT_NE(used, (root_ / "env").string()) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(file)) << c.what << ": what was there is left alone";
+    }
+    if (savedHome != nullptr) ::setenv("HOME", oldHome.c_str(), 1);
+    EXPECT_FALSE(fs::exists(home));
+
+    Application::Reset();
+    ::unsetenv("VELLMARK_DATA_DIR");
+    Application::SetPersistentDataPath((root_ / "fine").string());
+    auto fine = Application::ResolvePersistentDataPath();
+    ASSERT_TRUE(fine) << fine.error();
+    EXPECT_EQ(fine.value(), (root_ / "fine").string());
 }
 
 class Recorder : public ApplicationListener {
@@ -171,6 +206,16 @@ TEST_F(ApplicationTest, OpensOnlyWebURLs) {
     }
     EXPECT_TRUE(log.Contains(LogLevel::Log, "OpenURL https://play.google.com"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "OpenURL refused"));
+    // Credentials and queries in URLs, opened or refused, stay out of the log.
+    log.Clear();
+    Application::OpenURL("https://ann:hunter2@shop.example.com:8443/pay?token=SECRET#x");
+    Application::OpenURL("ftp://ann:hunter2@files.example.com/?token=SECRET");
+    EXPECT_TRUE(log.Contains(LogLevel::Log, "OpenURL https://shop.example.com"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "ftp://files.example.com"));
+    for (const auto& e : log.entries()) {
+        EXPECT_EQ(e.message.find("hunter2"), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("SECRET"), std::string::npos) << e.message;
+    }
     std::vector<std::string> launched;
     Application::SetURLOpener([&](const std::string& u) { launched.push_back(u); });
     Application::OpenURL("https://example.org");

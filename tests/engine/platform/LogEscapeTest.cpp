@@ -6,6 +6,7 @@
 
 using engine::EscapeForLog;
 using engine::QuoteForLog;
+using engine::UrlForLog;
 
 TEST(LogEscape, WritesWhatCouldForgeALineOrDriveATerminalAsEscapes) {
     struct Case {
@@ -37,4 +38,25 @@ TEST(LogEscape, CutsToTheBoundAtACharacterBoundary) {
     EXPECT_EQ(EscapeForLog("abcde\n", 6), "abcde...");
     EXPECT_EQ(EscapeForLog("abcdeé", 6), "abcde...");
     EXPECT_EQ(EscapeForLog(std::string(100000, '\n')).size(), engine::kLogOutsideTextBytes + 3);
+}
+
+TEST(LogEscape, AUrlShowsOnlyItsSchemeAndHost) {
+    struct Case {
+        const char* url;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://example.com/path?q=1#f", "https://example.com"},
+        {"HTTP://ann:hunter2@Example.com:8080/x", "http://Example.com"},
+        {"https://user@host.example?token=abc", "https://host.example"},
+        {"https://a@b@c.example/", "https://c.example"},
+        {"https://[::1]:443/admin", "https://[::1]"},
+        {"javascript:alert(document.cookie)", "javascript:"},
+        {"mailto:ann@example.com", "mailto:"},
+        {"no scheme at all", "(no scheme)"},
+        {"https://evil.example\n/forged", "https://evil.example\\n"},
+        {"https://ho\x1bst/", "https://ho\\x1bst"},
+        {"", "(no scheme)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UrlForLog(c.url), c.shown) << c.url;
 }
