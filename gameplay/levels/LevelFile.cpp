@@ -215,8 +215,9 @@ private:
         // The navigation build samples heights no finer than 0.9 cells.
         if (ok() && b.detailSampleDistance < engine::kMinDetailSampleCells * b.cellSize) {
             Scope field(r_, "cellSize");
-            r_.Fail(JsonReader::Number(b.cellSize) + " is coarser than the height sampling of " + JsonReader::Number(b.detailSampleDistance) +
-                    " allows (at most " + JsonReader::Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
+            r_.Fail(JsonReader::Number(b.cellSize) + " is coarser than the height sampling of " +
+                    JsonReader::Number(b.detailSampleDistance) + " allows (at most " +
+                    JsonReader::Number(b.detailSampleDistance / engine::kMinDetailSampleCells) + ")");
         }
         Float(j, "cellHeight", b.cellHeight, 0.05f, 2.0f);
         // A level is built in tiles on the worker threads; its paths do not need the

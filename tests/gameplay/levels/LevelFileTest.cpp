@@ -269,14 +269,14 @@ TEST_F(LevelFileTest, TheNavigationBuildIsBounded) {
         c.change(doc);
         LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
         EXPECT_FALSE(r) << c.what;
-        EXPECT_NE(r.error.find(std::string(kFile) + ": " + c.message), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_NE(r.error().find(std::string(kFile) + ": " + c.message), std::string::npos) << c.what << ": " << r.error();
     }
     // Unturned, the same long box is a thin strip of cells.
     Json doc = ValidDocument();
     doc["navMesh"]["surfaces"][0]["cellSize"] = 0.1;
     doc["navMesh"]["boxes"][0]["size"] = Json::array({400, 1, 2});
     LevelFileResult r = LevelFile::Parse(engine::JsonText::Write(doc), kFile);
-    EXPECT_TRUE(r) << r.error;
+    EXPECT_TRUE(r) << r.error();
 }
 
 TEST_F(LevelFileTest, MissingFileIsNamed) {
