@@ -227,9 +227,9 @@ bool NavMeshCache::Store(const NavMeshGeometry& geometry, const NavMeshBuildSett
         Debug::LogWarning("NavMeshCache: " + folder_ + ": cannot be made (" + ec.message() + "); the mesh is not kept");
         return false;
     }
-    const FileResult written = Files::WriteAllTextAtomic(path, file);
+    const Result<> written = Files::WriteAllTextAtomic(path, file);
     if (!written) {
-        Debug::LogWarning("NavMeshCache: the mesh is not kept: " + written.error);
+        Debug::LogWarning("NavMeshCache: the mesh is not kept: " + written.error());
         return false;
     }
     return true;
@@ -239,12 +239,12 @@ std::unique_ptr<NavMeshData> NavMeshCache::Load(const NavMeshGeometry& geometry,
                                                 const NavMeshBuildSettings& settings) const {
     const std::string path = PathFor(geometry, settings);
     if (!Files::Exists(path)) return nullptr;
-    const FileReadResult read = Files::ReadAllText(path, kMaxFileBytes);
+    const Result<std::string> read = Files::ReadAllText(path, kMaxFileBytes);
     if (!read) {
-        Warn(path, "cannot be read: " + read.error);
+        Warn(path, "cannot be read: " + read.error());
         return nullptr;
     }
-    const std::string_view bytes = read.text;
+    const std::string_view bytes = read.value();
     std::uint64_t sum = 0;
     if (bytes.size() < sizeof sum) {
         Warn(path, "is damaged (too short)");

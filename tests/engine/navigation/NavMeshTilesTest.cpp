@@ -131,7 +131,7 @@ protected:
         EXPECT_NE(mesh, nullptr);
         return mesh != nullptr ? NavMeshCache::TileBytes(*mesh) : std::string();
     }
-    std::string Read(const std::string& path) { return Files::ReadAllText(path, NavMeshCache::kMaxFileBytes).text; }
+    std::string Read(const std::string& path) { return Files::ReadAllText(path, NavMeshCache::kMaxFileBytes).value(); }
     void Write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     }
