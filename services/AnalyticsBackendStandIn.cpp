@@ -143,13 +143,13 @@ bool AnalyticsBackendStandIn::LoadServerDocument(const std::string& path) {
         engine::Debug::LogError("Remote values of the stand-in back end not loaded: " + path + ": " + why);
         return false;
     };
-    engine::FileReadResult file = engine::Files::ReadAllText(path, 256 * 1024);
-    if (!file) return fail(file.error);
-    engine::JsonParseResult parsed = engine::JsonText::Parse(file.text);
-    if (!parsed) return fail(parsed.error);
-    if (!parsed.value.is_object()) return fail("the document is not an object");
+    engine::Result<std::string> file = engine::Files::ReadAllText(path, 256 * 1024);
+    if (!file) return fail(file.error());
+    engine::Result<engine::Json> parsed = engine::JsonText::Parse(file.value());
+    if (!parsed) return fail(parsed.error());
+    if (!parsed->is_object()) return fail("the document is not an object");
     std::map<std::string, std::string> values;
-    for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it) {
+    for (auto it = parsed->begin(); it != parsed->end(); ++it) {
         const engine::Json& v = it.value();
         if (v.is_string())
             values[it.key()] = v.get<std::string>();

@@ -40,33 +40,34 @@ std::string UnknownMember(const engine::Json& document) {
 
 TarskSDKSettings* TarskSDKSettings::Load() { return engine::Resources::Load<TarskSDKSettings>(SETTING_RESOURCES_PATH); }
 
-engine::JsonResult ReadSettingsText(std::string_view text, std::string_view fileName, TarskSDKSettings& out) {
+engine::Result<> ReadSettingsText(std::string_view text, std::string_view fileName, TarskSDKSettings& out) {
     const std::string file(fileName);
     engine::JsonLimits limits;
     limits.maxBytes = kMaxSettingsBytes;
-    engine::JsonParseResult parsed = engine::JsonText::Parse(text, limits);
-    if (!parsed) return {false, file + ": " + parsed.error};
-    if (!parsed.value.is_object()) return {false, file + ": the document is not an object"};
-    if (std::string unknown = UnknownMember(parsed.value); !unknown.empty()) return {false, file + ": " + unknown};
-    engine::JsonReader reader;
+    engine::Result<engine::Json> parsed = engine::JsonText::Parse(text, limits);
+    if (!parsed) return engine::Result<>::Fail(file + ": " + parsed.error());
+    if (!parsed->is_object()) return engine::Result<>::Fail(file + ": the document is not an object");
+    if (std::string unknown = UnknownMember(*parsed); !unknown.empty())
+        return engine::Result<>::Fail(file + ": " + unknown);
+    engine::JsonReader reader(file);
     TarskSDKSettings fresh;
-    if (!reader.Read(parsed.value, fresh)) return {false, file + ": " + reader.error()};
+    if (!reader.Read(*parsed, fresh)) return engine::Result<>::Fail(reader.error());
     out = std::move(fresh);
-    return {};
+    return engine::Result<>::Ok();
 }
 
-engine::JsonResult ReadSettingsFile(const std::string& path, TarskSDKSettings& out) {
-    engine::FileReadResult file = engine::Files::ReadAllText(path, kMaxSettingsBytes);
-    if (!file) return {false, file.error};
-    return ReadSettingsText(file.text, path, out);
+engine::Result<> ReadSettingsFile(const std::string& path, TarskSDKSettings& out) {
+    engine::Result<std::string> file = engine::Files::ReadAllText(path, kMaxSettingsBytes);
+    if (!file) return engine::Result<>::Fail(file.error());
+    return ReadSettingsText(file.value(), path, out);
 }
 
 void RegisterSettingsResource(std::string path) {
     engine::Resources::Register<TarskSDKSettings>(
         TarskSDKSettings::SETTING_RESOURCES_PATH, std::function<std::unique_ptr<TarskSDKSettings>()>([path] {
             auto settings = std::make_unique<TarskSDKSettings>();
-            if (engine::JsonResult result = ReadSettingsFile(path, *settings); !result)
-                engine::Debug::LogError("SDK settings could not be read, every SDK service is off: " + result.error);
+            if (engine::Result<> result = ReadSettingsFile(path, *settings); !result)
+                engine::Debug::LogError("SDK settings could not be read, every SDK service is off: " + result.error());
             return settings;
         }));
 }

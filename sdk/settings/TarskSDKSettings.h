@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/storage/JsonField.h"
-#include "engine/storage/JsonResult.h"
+#include "engine/platform/Result.h"
 
 namespace Pellaro::TarskSDK::Internal {
 
@@ -177,8 +177,8 @@ public:
 
 // Reads a settings document. On any problem the error names the file and the member, and
 // `out` is left as it was.
-engine::JsonResult ReadSettingsFile(const std::string& path, TarskSDKSettings& out);
-engine::JsonResult ReadSettingsText(std::string_view text, std::string_view fileName, TarskSDKSettings& out);
+engine::Result<> ReadSettingsFile(const std::string& path, TarskSDKSettings& out);
+engine::Result<> ReadSettingsText(std::string_view text, std::string_view fileName, TarskSDKSettings& out);
 
 // Registers the asset at SETTING_RESOURCES_PATH, read from `path` when first loaded in a
 // world; a bad or missing file logs its error once and gives settings with every switch off.

@@ -14,8 +14,8 @@ using Pellaro::TarskSDK::Internal::ReadSettingsText;
 TEST(SdkSettings, TheShippedAssetReadsCleanlyWithEveryGroupFilled) {
     TarskSDKSettings s;
     const std::string path = std::string(VELLMARK_CONTENT_DIR) + "/" + vellmark::content::kSdkSettingsFile;
-    engine::JsonResult r = Pellaro::TarskSDK::Internal::ReadSettingsFile(path, s);
-    ASSERT_TRUE(r) << r.error;
+    engine::Result<> r = Pellaro::TarskSDK::Internal::ReadSettingsFile(path, s);
+    ASSERT_TRUE(r) << r.error();
     EXPECT_TRUE(s.Applovin && s.Firebase && s.AdjustBasic && s.Facebook && s.GameAnalytics && s.Amazon);
     EXPECT_FALSE(s.maxSDKKey.empty());
     EXPECT_FALSE(s.applovinBannerAndroidAdUnit.empty());
@@ -40,10 +40,10 @@ TEST(SdkSettings, DamagedDocumentsAreRefusedNamingFileAndMember) {
         SCOPED_TRACE(c.text);
         TarskSDKSettings s;
         s.maxSDKKey = "kept";
-        engine::JsonResult r = ReadSettingsText(c.text, "settings.json", s);
+        engine::Result<> r = ReadSettingsText(c.text, "settings.json", s);
         EXPECT_FALSE(r);
-        EXPECT_NE(r.error.find("settings.json: "), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_NE(r.error().find("settings.json: "), std::string::npos) << r.error();
+        EXPECT_NE(r.error().find(c.mentions), std::string::npos) << r.error();
         EXPECT_EQ(s.maxSDKKey, "kept") << "a bad document changes nothing";
     }
 }
