@@ -31,8 +31,8 @@ void CMP::LoadTCData() {
 }
 
 void CMP::SaveTCData() {
-    engine::FileResult saved = SavingSystem<::Pellaro::CMP::TCData>::SaveJsonData(TCData);
-    if (!saved) engine::Debug::LogError("The consent record could not be saved; the choice stays for this run: " + saved.error);
+    engine::Result<> saved = SavingSystem<::Pellaro::CMP::TCData>::SaveJsonData(TCData);
+    if (!saved) engine::Debug::LogError("The consent record could not be saved; the choice stays for this run: " + saved.error());
 }
 
 void CMP::ChangeConsentStatus(ConsentMap& dictionary, std::int32_t key, bool isConsented) {

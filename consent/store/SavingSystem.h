@@ -8,7 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
-#include "engine/storage/FileResult.h"
+#include "engine/platform/Result.h"
 #include "engine/storage/JsonFileStore.h"
 #include "engine/storage/Path.h"
 
@@ -21,7 +21,7 @@ public:
     // Follows the data folder (a test or the app may set it).
     static std::string savePath() { return engine::Path::Combine(engine::Application::persistentDataPath(), fileName()); }
 
-    static engine::FileResult SaveJsonData(const T& data) { return engine::JsonFileStore(savePath()).Save(data); }
+    static engine::Result<> SaveJsonData(const T& data) { return engine::JsonFileStore(savePath()).Save(data); }
 
     static T LoadJsonData() {
         engine::JsonFileLoad load;

@@ -141,11 +141,11 @@ TEST_F(ConsentFlowTest, TheTwentyEightCountriesAndNoOthers) {
 TEST_F(ConsentFlowTest, WithoutATokenTheStarterGoesAtOnceAndTheRecordStaysFresh) {
     UseToken("");
     CMP::TCData.IsAlreadyAsked = false;
-    SavingSystem<TCData>::SaveJsonData([] {
+    ASSERT_TRUE(SavingSystem<TCData>::SaveJsonData([] {
         TCData asked;
         asked.IsAlreadyAsked = true;
         return asked;
-    }());
+    }()));
     transport_->Answer(200, "DE");
     Launch();
     EXPECT_TRUE(starterEnabled()) << "released when the manager is created";

@@ -283,10 +283,10 @@ protected:
         }
 
         auto controller = engine::AnimatorControllerLoader::FromJson(kWalkerController, "replay_walker.json");
-        EXPECT_TRUE(controller.ok()) << controller.error;
+        EXPECT_TRUE(controller) << controller.error();
         auto& walker = Create("Replay Walker");
         walker.transform().SetPosition(level.playerSpawnPoint ? level.playerSpawnPoint->position() : Vector3());
-        auto& animator = walker.AddComponent<engine::Animator>(controller.controller);
+        auto& animator = walker.AddComponent<engine::Animator>(controller.value());
         animator.SetApplyRootMotion(true);
         walker.AddComponent<ReplayWalker>();
 

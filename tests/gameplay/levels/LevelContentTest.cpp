@@ -165,8 +165,8 @@ TEST_P(LevelContentTest, NavigationAndCollisionGeometryAgree) {
     const int index = GetParam();
     ContentLayers::Register();  // the file names its layers
     LevelFileResult file = LevelFile::Load(vellmark::content::LevelFilePath(index));
-    ASSERT_TRUE(file) << file.error;
-    const LevelData& data = *file.level;
+    ASSERT_TRUE(file) << file.error();
+    const LevelData& data = *file;
     auto same = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-4f; };
     for (const LevelNavBox& nav : data.navBoxes) {
         SCOPED_TRACE("navigation box " + nav.name);
