@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/storage/Files.h"
 
 using engine::Files;

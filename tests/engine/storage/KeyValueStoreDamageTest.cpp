@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/KeyValueStore.h"
