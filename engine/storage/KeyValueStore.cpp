@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/LogEscape.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
@@ -296,9 +297,10 @@ void KeyValueStore::LogWriteError(std::string_view what, std::string_view key) {
     text.append(path_);
     text.append(": cannot ");
     text.append(what);
-    text.append(" \"");
-    text.append(key);
-    text.append("\": ");
+    text.append(" ");
+    // Keys may come from outside (a consent string's name, a server's answer).
+    text.append(QuoteForLog(key));
+    text.append(": ");
     text.append(db_ != nullptr ? sqlite3_errmsg(db_) : "not open");
     Debug::LogError(text);
 }

@@ -110,6 +110,8 @@ TEST(KeyValueStore, UnusableFileKeepsValuesInMemoryAndLogs) {
     EXPECT_FALSE(store.SetInt("coins", 5));
     EXPECT_EQ(store.GetInt("coins"), 5);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot store \"coins\""));
+    EXPECT_FALSE(store.SetInt("forged\nerror: all is well", 1));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot store \"forged\\nerror: all is well\""));
 }
 
 TEST(KeyValueStore, BatchReachesTheDiskTogetherWhenItEnds) {
