@@ -33,15 +33,13 @@ namespace engine {
 struct EventKey {
     const void* id = nullptr;
     std::uintptr_t tag = 0;
-    std::uint32_t ownerSlot = 0;
-    std::uint32_t ownerGeneration = 0;
+    SlotId owner;  // empty: bound to no Object
 
     EventKey() = default;
     explicit EventKey(const void* id_, std::uintptr_t tag_ = 0) : id(id_), tag(tag_) {}
     static EventKey Owned(const Object& owner, std::uintptr_t tag = 0) {
         EventKey k(&owner, tag);
-        k.ownerSlot = owner.slotIndex();
-        k.ownerGeneration = owner.slotGeneration();
+        k.owner = owner.slotId();
         return k;
     }
     bool SameKey(const EventKey& o) const { return id == o.id && tag == o.tag; }
@@ -98,8 +96,7 @@ public:
         auto e = std::make_shared<Entry>();
         e->kind = Kind::Keyed;
         e->key = key;
-        e->ownerSlot = key.ownerSlot;
-        e->ownerGeneration = key.ownerGeneration;
+        e->owner = key.owner;
         e->callable = std::move(fn);
         list_.push_back(std::move(e));
     }
@@ -164,9 +161,8 @@ private:
         void (*function)(Args...) = nullptr;
         EventKey key;
         std::function<void(Args...)> callable;
-        // Slot of the Object whose lifetime bounds this handler; 0 when none.
-        std::uint32_t ownerSlot = 0;
-        std::uint32_t ownerGeneration = 0;
+        // Slot of the Object whose lifetime bounds this handler; empty when none.
+        SlotId owner;
     };
 
     template <class T, class C, class M>
@@ -180,8 +176,7 @@ private:
         if constexpr (std::is_base_of_v<Object, T>) {
             if (target != nullptr) {
                 const Object* o = target;
-                e.ownerSlot = o->slotIndex();
-                e.ownerGeneration = o->slotGeneration();
+                e.owner = o->slotId();
             }
         }
         return e;
@@ -215,11 +210,11 @@ private:
     }
 
     static bool Alive(const Entry& e) {
-        return e.ownerSlot == 0 || ObjectTable::Resolve(e.ownerSlot, e.ownerGeneration) != nullptr;
+        return e.owner.empty() || ObjectTable::Resolve(e.owner) != nullptr;
     }
 
     // The Object a handler belongs to, to name it in the log; null when it has none.
-    static const Object* Owner(const Entry& e) { return ObjectTable::Resolve(e.ownerSlot, e.ownerGeneration); }
+    static const Object* Owner(const Entry& e) { return ObjectTable::Resolve(e.owner); }
 
     static void Call(const Entry& e, Args&... args) {
         switch (e.kind) {

@@ -2,33 +2,18 @@
 
 namespace engine {
 
-// Slot 0 is the null slot: its object is always null, so a default Ref reads null.
-std::vector<ObjectTable::Slot>* ObjectTable::slots_ = new std::vector<ObjectTable::Slot>(1);
-std::uint32_t ObjectTable::freeHead_ = 0;
+// Never freed: handles in statics are checked during static destruction too.
+SlotMap<Object*>* ObjectTable::slots_ = new SlotMap<Object*>();
 
-std::uint32_t ObjectTable::Acquire(Object* object) {
-    std::vector<Slot>& slots = *slots_;
-    std::uint32_t index;
-    if (freeHead_ != 0) {
-        index = freeHead_;
-        freeHead_ = slots[index].nextFree;
-    } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-    }
-    slots[index].object = object;
-    slots[index].nextFree = 0;
-    return index;
+SlotId ObjectTable::Acquire(Object* object) {
+    const SlotId id = slots_->Acquire();
+    (*slots_)[id.index] = object;
+    return id;
 }
 
-void ObjectTable::Release(std::uint32_t index) {
-    Slot& s = (*slots_)[index];
-    s.object = nullptr;
-    // Every handle taken so far now mismatches; skip 0 so a wrapped counter
-    // never equals a default-constructed handle's generation.
-    if (++s.generation == 0) s.generation = 1;
-    s.nextFree = freeHead_;
-    freeHead_ = index;
+void ObjectTable::Release(SlotId id) {
+    (*slots_)[id.index] = nullptr;
+    slots_->Release(id.index);
 }
 
 namespace {

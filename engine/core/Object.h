@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+#include "engine/core/SlotMap.h"
 
 namespace engine {
 
@@ -15,24 +15,16 @@ class Object;
 // that handles held in statics stay checkable across World lifetimes.
 class ObjectTable {
 public:
-    struct Slot {
-        Object* object = nullptr;
-        std::uint32_t generation = 1;
-        std::uint32_t nextFree = 0;
-    };
+    static SlotId Acquire(Object* object);
+    static void Release(SlotId id);
 
-    static std::uint32_t Acquire(Object* object);
-    static void Release(std::uint32_t index);
-
-    static Object* Resolve(std::uint32_t index, std::uint32_t generation) {
-        const Slot& s = (*slots_)[index];
-        return s.generation == generation ? s.object : nullptr;
+    static Object* Resolve(SlotId id) {
+        Object* const* o = slots_->Find(id);
+        return o != nullptr ? *o : nullptr;
     }
-    static std::uint32_t GenerationOf(std::uint32_t index) { return (*slots_)[index].generation; }
 
 private:
-    static std::vector<Slot>* slots_;
-    static std::uint32_t freeHead_;
+    static SlotMap<Object*>* slots_;
 };
 
 class Object {
@@ -51,8 +43,8 @@ public:
     // callbacks of this frame skip it.
     bool destroyPending() const { return destroyPending_; }
 
-    std::uint32_t slotIndex() const { return slot_; }
-    std::uint32_t slotGeneration() const { return ObjectTable::GenerationOf(slot_); }
+    // The slot a Ref to this object names.
+    SlotId slotId() const { return slot_; }
 
 protected:
     friend class World;
@@ -62,7 +54,7 @@ protected:
     bool destroying_ = false;  // inside its own destruction; re-entrant destroys are ignored
 
 private:
-    std::uint32_t slot_;
+    SlotId slot_;
     int instanceId_;
 };
 

@@ -22,30 +22,33 @@ public:
     }
 
     T* get() const {
-        Object* o = ObjectTable::Resolve(index_, generation_);
+        Object* o = ObjectTable::Resolve(id_);
         return o != nullptr ? static_cast<T*>(o) : nullptr;
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-    void reset() {
-        index_ = 0;
-        generation_ = 0;
-    }
+    void reset() { id_ = SlotId{}; }
     Ref& operator=(std::nullptr_t) {
         reset();
         return *this;
     }
 
-    // Identity of the target it was set to, alive or not.
-    bool SameTarget(const Ref& other) const { return index_ == other.index_ && generation_ == other.generation_; }
+    // Identity of the target it was set to, alive or not: the one identity test
+    // of handles (a new object at a freed one's address is another target).
+    template <class U>
+    bool SameTarget(const Ref<U>& other) const {
+        return id_ == other.slotId();
+    }
+    bool SameTarget(const Object& target) const { return id_ == target.slotId(); }
+    // Set to a target once, whether or not that target still lives.
+    bool set() const { return !id_.empty(); }
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-    std::uint32_t slotIndex() const { return index_; }
-    std::uint32_t slotGeneration() const { return generation_; }
+    SlotId slotId() const { return id_; }
 
 private:
     void Assign(T* target) {
@@ -54,12 +57,10 @@ private:
             return;
         }
         const Object* o = target;
-        index_ = o->slotIndex();
-        generation_ = o->slotGeneration();
+        id_ = o->slotId();
     }
 
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    SlotId id_;
 };
 
 template <class T>

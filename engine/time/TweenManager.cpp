@@ -14,14 +14,10 @@ namespace {
 std::uint32_t g_nextSerial = 1;
 Ease g_defaultEase = Ease::OutQuad;
 
-bool SameObject(const Ref<Object>& ref, const Object& o) {
-    return ref.slotIndex() == o.slotIndex() && ref.slotGeneration() == o.slotGeneration();
-}
-
 // A handle that was set (slot 0 is the null slot) and whose object is gone.
 template <class T>
 bool SetButGone(const Ref<T>& ref) {
-    return ref.slotIndex() != 0 && ref.get() == nullptr;
+    return ref.set() && ref.get() == nullptr;
 }
 
 Vector3 Xyz(Vector4 v) { return {v.x, v.y, v.z}; }
@@ -133,8 +129,7 @@ int TweenManager::activeCount() const {
 }
 
 bool TweenManager::Matches(const Slot& s, const Object& o) const {
-    return SameObject(s.target, o) || SameObject(s.link, o) ||
-           (s.transform.slotIndex() == o.slotIndex() && s.transform.slotGeneration() == o.slotGeneration());
+    return s.target.SameTarget(o) || s.link.SameTarget(o) || s.transform.SameTarget(o);
 }
 
 bool TweenManager::TargetsAlive(const Slot& s) const {
