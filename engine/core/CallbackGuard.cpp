@@ -20,7 +20,7 @@ std::string TypeNameOf(const Object& object) {
     return name;
 }
 
-std::string DescribeCallbackPlace(const Object* target, const char* callback) {
+std::string DescribeCallbackPlace(const Object* target, std::string_view callback, std::string_view detail) {
     std::string place;
     if (target != nullptr) {
         if (auto* c = dynamic_cast<const Component*>(target)) {
@@ -33,10 +33,14 @@ std::string DescribeCallbackPlace(const Object* target, const char* callback) {
         place += ").";
     }
     place += callback;
+    if (!detail.empty()) {
+        place += ' ';
+        place += detail;
+    }
     return place;
 }
 
-void LogCallbackException(const Object* target, const char* callback, const char* what) {
+void LogCallbackException(const Object* target, std::string_view callback, std::string_view what) {
     Debug::LogException(DescribeCallbackPlace(target, callback), what);
 }
 

@@ -14,8 +14,6 @@
 // A raise allocates nothing: the list is copied into storage the event keeps.
 // Main thread only. The event itself must outlive any raise of it.
 #include <cstdint>
-#include <cstring>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -23,8 +21,8 @@
 #include <vector>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/ErasedMethod.h"
 #include "engine/core/Object.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -132,13 +130,9 @@ public:
                 Drop(&e);
                 continue;
             }
-            try {
-                Call(e, args...);
-            } catch (const std::exception& ex) {
-                LogCallbackException(Owner(e), "event handler", ex.what());
-            } catch (...) {
-                LogCallbackException(Owner(e), "event handler", "unknown exception");
-            }
+            // The owner is looked up again for the log: the handler may have destroyed it.
+            InvokeGuardedAt([&] { return DescribeCallbackPlace(Owner(e), "event handler"); },
+                            [&] { Call(e, args...); });
         }
         snapshots_[depth].clear();
         --depth_;
@@ -148,16 +142,12 @@ public:
 
 private:
     enum class Kind : std::uint8_t { Member, Function, Keyed };
-    struct AnyClass;
-    using AnyMethod = void (AnyClass::*)();
 
     struct Entry {
         Kind kind = Kind::Function;
-        // Member: the target as the method's class, the method's bytes and a caller that
-        // knows their real types.
+        // Member: the target as the method's class and the method.
         void* target = nullptr;
-        alignas(AnyMethod) unsigned char method[sizeof(AnyMethod)] = {};
-        void (*caller)(const Entry&, Args...) = nullptr;
+        ErasedMethod<void, Args...> method;
         void (*function)(Args...) = nullptr;
         EventKey key;
         std::function<void(Args...)> callable;
@@ -165,14 +155,14 @@ private:
         SlotId owner;
     };
 
+    // Erased as a method of C whatever the target's static type was, so that Remove
+    // through a base pointer finds what Add put in.
     template <class T, class C, class M>
     static Entry MakeMember(T* target, M method) {
-        static_assert(sizeof(M) <= sizeof(AnyMethod), "method pointer too large");
         Entry e;
         e.kind = Kind::Member;
         e.target = const_cast<void*>(static_cast<const void*>(static_cast<C*>(target)));
-        std::memcpy(e.method, &method, sizeof(M));
-        e.caller = &CallMember<C, M>;
+        e.method = ErasedMethod<void, Args...>::template Of<C>(method);
         if constexpr (std::is_base_of_v<Object, T>) {
             if (target != nullptr) {
                 const Object* o = target;
@@ -180,15 +170,6 @@ private:
             }
         }
         return e;
-    }
-
-    // One caller per class and method type, whatever the target's static type was, so
-    // that Remove through a base pointer finds what Add put in.
-    template <class C, class M>
-    static void CallMember(const Entry& self, Args... a) {
-        M m;
-        std::memcpy(&m, self.method, sizeof(M));
-        (static_cast<C*>(self.target)->*m)(a...);
     }
 
     template <class T, class C, class M>
@@ -201,8 +182,7 @@ private:
         if (a.kind != b.kind) return false;
         switch (a.kind) {
             case Kind::Member:
-                return a.target == b.target && a.caller == b.caller &&
-                       std::memcmp(a.method, b.method, sizeof(a.method)) == 0;
+                return a.target == b.target && a.method == b.method;
             case Kind::Function: return a.function == b.function;
             case Kind::Keyed: return a.key.SameKey(b.key);
         }
@@ -218,7 +198,7 @@ private:
 
     static void Call(const Entry& e, Args&... args) {
         switch (e.kind) {
-            case Kind::Member: e.caller(e, args...); break;
+            case Kind::Member: e.method(e.target, args...); break;
             case Kind::Function: e.function(args...); break;
             case Kind::Keyed: e.callable(args...); break;
         }

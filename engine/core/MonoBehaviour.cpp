@@ -13,46 +13,27 @@ namespace engine {
 MonoBehaviour::MonoBehaviour() = default;
 MonoBehaviour::~MonoBehaviour() = default;
 
-void MonoBehaviour::AddMethod(std::string_view name, RegisteredMethod&& m) {
-    m.name.assign(name);
-    for (auto& existing : methods_)
-        if (existing.id == m.id) {
-            existing = std::move(m);  // registering again replaces
-            return;
-        }
-    methods_.push_back(std::move(m));
+void MonoBehaviour::AddMethod(std::string_view name, MethodTable::Method method) {
+    const MethodId id(name);
+    if (methods_.Add(id, name, method)) return;
+    Debug::LogError("RegisterMethod: " + TypeNameOf(*this) + "." + std::string(name) + " has the same id as " +
+                    TypeNameOf(*this) + "." + *methods_.NameOf(id) + " and is not registered; rename one of them");
 }
 
 std::string MonoBehaviour::MethodName(MethodId id) const {
-    for (const auto& m : methods_)
-        if (m.id == id) return m.name;
-    return "method";
+    const std::string* name = methods_.NameOf(id);
+    return name != nullptr ? *name : "method";
 }
 
-bool MonoBehaviour::HasMethod(MethodId id) const {
-    for (const auto& m : methods_)
-        if (m.id == id) return true;
-    return false;
-}
+bool MonoBehaviour::HasMethod(MethodId id) const { return methods_.Find(id) != nullptr; }
 
 bool MonoBehaviour::CallMethod(MethodId id) {
-    for (std::size_t i = 0; i < methods_.size(); ++i) {
-        if (methods_[i].id != id) continue;
-        const RegisteredMethod& m = methods_[i];
-        auto thunk = m.thunk;
-        unsigned char bytes[sizeof(m.method)];
-        std::memcpy(bytes, m.method, sizeof(bytes));
-        // The method may register others (the list can move): call through copies.
-        try {
-            thunk(*this, bytes);
-        } catch (const std::exception& e) {
-            LogCallbackException(this, MethodName(id).c_str(), e.what());
-        } catch (...) {
-            LogCallbackException(this, MethodName(id).c_str(), "unknown exception");
-        }
-        return true;
-    }
-    return false;
+    const MethodTable::Method* found = methods_.Find(id);
+    if (found == nullptr) return false;
+    // The method may register others (the table can move): call through a copy.
+    const MethodTable::Method method = *found;
+    InvokeGuardedAt([&] { return DescribeCallbackPlace(this, MethodName(id)); }, [&] { method(this); });
+    return true;
 }
 
 void MonoBehaviour::Invoke(std::string_view methodName, float delay) { InvokeRepeating(methodName, delay, 0.0f); }

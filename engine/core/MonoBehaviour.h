@@ -1,7 +1,6 @@
 #pragma once
 // Base of game behaviours: the per-frame callbacks, methods callable by name,
 // delayed calls and timed routines.
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/MethodId.h"
+#include "engine/core/MethodTable.h"
 #include "engine/time/RoutineHandle.h"
 
 namespace engine {
@@ -22,6 +22,7 @@ public:
     ~MonoBehaviour() override;
 
     // --- methods callable by name -------------------------------------
+    // Refused (with an error) when the name's id collides with another registered name.
     template <class T>
     void RegisterMethod(std::string_view name, void (T::*method)());
     // Calls the registered method with this id; false when there is none.
@@ -81,15 +82,9 @@ private:
     friend class World;
     friend class RoutineScheduler;
 
-    struct RegisteredMethod {
-        MethodId id;
-        std::string name;
-        void (*thunk)(MonoBehaviour&, const unsigned char*);
-        alignas(void*) unsigned char method[2 * sizeof(void*)];
-    };
-    void AddMethod(std::string_view name, RegisteredMethod&& m);
+    void AddMethod(std::string_view name, MethodTable::Method method);
 
-    std::vector<RegisteredMethod> methods_;
+    MethodTable methods_;
     std::uint32_t listIndex_ = 0;  // place in the World's behaviour list
     int routineCount_ = 0;          // live routines hosted here
     bool started_ = false;
@@ -100,17 +95,7 @@ private:
 template <class T>
 void MonoBehaviour::RegisterMethod(std::string_view name, void (T::*method)()) {
     static_assert(std::is_base_of_v<MonoBehaviour, T>, "RegisterMethod takes a method of a MonoBehaviour");
-    using Pointer = void (T::*)();
-    static_assert(sizeof(Pointer) <= sizeof(RegisteredMethod::method));
-    RegisteredMethod m;
-    m.id = MethodId(name);
-    m.thunk = [](MonoBehaviour& self, const unsigned char* bytes) {
-        Pointer p;
-        std::memcpy(&p, bytes, sizeof(p));
-        (static_cast<T&>(self).*p)();
-    };
-    std::memcpy(m.method, &method, sizeof(Pointer));
-    AddMethod(name, std::move(m));
+    AddMethod(name, MethodTable::Method::Of<T>(method));
 }
 
 }  // namespace engine

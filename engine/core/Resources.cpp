@@ -76,7 +76,7 @@ void* Resources::LoadErased(std::string_view path, const void* type) {
     }
     Registration r = reg->second;  // the factory may register more
     void* object = nullptr;
-    InvokeGuarded(nullptr, ("making asset " + std::string(path)).c_str(), [&] { object = r.make(); });
+    InvokeGuarded(nullptr, "making asset", path, [&] { object = r.make(); });
     if (object == nullptr) {
         Debug::LogError("Resources.Load: could not make '" + std::string(path) + "'");
         return nullptr;

@@ -59,7 +59,7 @@ void SceneLoader::Activate(const std::string& sceneName) {
     world_.UnloadSceneObjects(incoming);
     active_ = Scene{incoming, entry.buildIndex, entry.name};
     world_.HoldCallbacks();
-    InvokeGuarded(nullptr, ("building scene " + entry.name).c_str(), [&] { entry.builder(); });
+    InvokeGuarded(nullptr, "building scene", entry.name, [&] { entry.builder(); });
     world_.ReleaseCallbacks();
     if (sceneLoaded) InvokeGuarded(nullptr, "sceneLoaded", [&] { sceneLoaded(active_); });
 }

@@ -91,7 +91,7 @@ public:
     SlotId IdOf(std::uint32_t index) const { return SlotId{index, slots_[index].generation}; }
 
     // Slots made so far, live or free; indices run below this.
-    std::uint32_t slotCount() const { return static_cast<std::uint32_t>(slots_.size()); }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(slots_.size()); }
     std::size_t liveCount() const { return liveCount_; }
 
 private:
@@ -101,6 +101,32 @@ private:
         std::uint32_t nextFree = kNoSlot;
         bool live = false;
     };
+
+    template <class Value, class Inner>
+    class Iterator {
+    public:
+        explicit Iterator(Inner at) : at_(at) {}
+        Value& operator*() const { return at_->value; }
+        Value* operator->() const { return &at_->value; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+    private:
+        Inner at_;
+    };
+
+public:
+    // Every slot's value in index order, live or free (owners that mark free values
+    // themselves walk them like an array).
+    auto begin() { return Iterator<T, typename Container<Slot>::iterator>(slots_.begin()); }
+    auto end() { return Iterator<T, typename Container<Slot>::iterator>(slots_.end()); }
+    auto begin() const { return Iterator<const T, typename Container<Slot>::const_iterator>(slots_.begin()); }
+    auto end() const { return Iterator<const T, typename Container<Slot>::const_iterator>(slots_.end()); }
+
+private:
 
     Container<Slot> slots_;
     std::uint32_t freeHead_ = kNoSlot;

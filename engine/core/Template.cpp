@@ -59,7 +59,7 @@ GameObject* Templates::Instantiate(const Template& t, Transform* parent) {
     Ref<GameObject> made(root);
     // Copy: the builder may register templates.
     TemplateBuilder builder = t.entry_->builder;
-    const bool built = InvokeGuarded(nullptr, ("building template " + t.name()).c_str(), [&] { builder(root); });
+    const bool built = InvokeGuarded(nullptr, "building template", t.name(), [&] { builder(root); });
     if (!built) {
         DestroyImmediate(made.get());
         world.ReleaseCallbacks();

@@ -128,13 +128,8 @@ void World::ForEachUpdating(const char* callback, F&& call) {
     for (std::size_t i = 0; i < n; ++i) {
         MonoBehaviour* b = behaviours_[i];
         if (b == nullptr || Skipped(*b)) continue;
-        try {
-            call(*b);
-        } catch (const std::exception& e) {
-            LogCallbackException(behaviours_[i], callback, e.what());
-        } catch (...) {
-            LogCallbackException(behaviours_[i], callback, "unknown exception");
-        }
+        // Named by its slot again afterwards: the call may have destroyed it.
+        InvokeGuardedAt([&] { return DescribeCallbackPlace(behaviours_[i], callback); }, [&] { call(*b); });
     }
 }
 

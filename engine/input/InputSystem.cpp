@@ -1,10 +1,10 @@
 #include "engine/input/InputSystem.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/GuardedCall.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -47,13 +47,7 @@ void InputSystem::Run(FramePhase phase) {
         frame_.clear();
         const Clock& clock = world_.clock();
         const InputPoll poll{clock.frameCount(), clock.time(), clock.unscaledTime()};
-        try {
-            source_->Poll(poll, frame_);
-        } catch (const std::exception& ex) {
-            Debug::LogException("InputSource.Poll", ex.what());
-        } catch (...) {
-            Debug::LogException("InputSource.Poll", "unknown exception");
-        }
+        InvokeGuardedAt("InputSource.Poll", [&] { source_->Poll(poll, frame_); });
         for (const InputEvent& e : frame_) Deliver(e);
     }
     state_.EndFrame(static_cast<float>(world_.clock().unscaledDeltaTime()));

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
+#include "engine/platform/GuardedCall.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/LogEscape.h"
 
@@ -157,13 +157,7 @@ void Notify(const char* place, Call call) {
     for (ApplicationListener* listener : snapshot) {
         const auto& live = State().listeners;
         if (std::find(live.begin(), live.end(), listener) == live.end()) continue;
-        try {
-            call(*listener);
-        } catch (const std::exception& e) {
-            Debug::LogException(place, e.what());
-        } catch (...) {
-            Debug::LogException(place, "unknown exception");
-        }
+        InvokeGuardedAt(place, [&] { call(*listener); });
     }
 }
 

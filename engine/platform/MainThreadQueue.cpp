@@ -1,10 +1,9 @@
 #include "engine/platform/MainThreadQueue.h"
 
-#include <exception>
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/GuardedCall.h"
 
 namespace engine {
 namespace {
@@ -40,13 +39,7 @@ int MainThreadQueue::Pump() {
     q.pumping = true;
     int ran = 0;
     for (auto& job : q.running) {
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Debug::LogException("main-thread queue", e.what());
-        } catch (...) {
-            Debug::LogException("main-thread queue", "unknown exception");
-        }
+        InvokeGuardedAt("main-thread queue", job);
         ++ran;
     }
     q.running.clear();

@@ -1,8 +1,7 @@
 #include "engine/platform/ThreadPool.h"
 
-#include <exception>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/GuardedCall.h"
 
 namespace engine {
 
@@ -40,13 +39,7 @@ void ThreadPool::Work() {
             jobs_.pop_front();
         }
         // Tasks catch their own failures; this only guards against a bare job throwing.
-        try {
-            job();
-        } catch (const std::exception& e) {
-            Debug::LogException("worker thread", e.what());
-        } catch (...) {
-            Debug::LogException("worker thread", "unknown exception");
-        }
+        InvokeGuardedAt("worker thread", job);
     }
 }
 

@@ -3,26 +3,26 @@
 // to stop or wait on.
 #include <cstdint>
 
+#include "engine/core/SlotMap.h"
+
 namespace engine {
 
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    RoutineHandle(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    explicit RoutineHandle(SlotId id) : id_(id) {}
 
-    bool empty() const { return generation_ == 0; }
+    bool empty() const { return id_.empty(); }
     // Still running (started and neither finished nor stopped).
     bool running() const;
 
-    std::uint32_t index() const { return index_; }
-    std::uint32_t generation() const { return generation_; }
-    friend bool operator==(RoutineHandle a, RoutineHandle b) {
-        return a.index_ == b.index_ && a.generation_ == b.generation_;
-    }
+    SlotId id() const { return id_; }
+    std::uint32_t index() const { return id_.index; }
+    std::uint32_t generation() const { return id_.generation; }
+    friend bool operator==(RoutineHandle a, RoutineHandle b) { return a.id_ == b.id_; }
 
 private:
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    SlotId id_;
 };
 
 }  // namespace engine

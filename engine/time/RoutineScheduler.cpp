@@ -1,7 +1,5 @@
 #include "engine/time/RoutineScheduler.h"
 
-#include <exception>
-
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
@@ -25,16 +23,10 @@ void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<pr
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    const char* what = "unknown exception";
-    std::string text;
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        text = e.what();
-        what = text.c_str();
-    } catch (...) {
-    }
-    if (scheduler != nullptr) scheduler->Fault(slot, what);
+    // Rethrown into the one guard, which logs it; the routine then ends.
+    InvokeGuardedAt([this] { return scheduler != nullptr ? scheduler->FaultPlace(slot) : std::string("routine"); },
+                    [] { throw; });
+    if (scheduler != nullptr) scheduler->Fault(slot);
 }
 
 void Routine::SubRoutineAwaiter::await_suspend(Handle parent) noexcept {
@@ -50,37 +42,15 @@ bool RoutineHandle::running() const {
 
 // --- the scheduler ------------------------------------------------------------
 
-namespace {
-// Handles are checked against whichever world is current, and a handle kept in a
-// static outlives its world: generations come from one process-wide count so a
-// handle of a world that is gone never matches a routine of the next one.
-std::uint32_t g_nextGeneration = 1;
-
-std::uint32_t NextGeneration() {
-    const std::uint32_t g = g_nextGeneration;
-    if (++g_nextGeneration == 0) g_nextGeneration = 1;
-    return g;
-}
-}  // namespace
-
 RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
-std::uint32_t RoutineScheduler::AcquireSlot() {
-    if (freeHead_ != UINT32_MAX) {
-        std::uint32_t slot = freeHead_;
-        freeHead_ = entries_[slot].nextFree;
-        return slot;
-    }
-    entries_.emplace_back();
-    return static_cast<std::uint32_t>(entries_.size() - 1);
-}
-
 RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, MethodId name) {
     const GameObject& go = host.gameObject();
     if (!routine.valid() || !go.activeInHierarchy() || host.destroyPending() || go.destroyPending()) return {};
-    const std::uint32_t slot = AcquireSlot();
+    const SlotId id = entries_.Acquire();
+    const std::uint32_t slot = id.index;
     Routine::Handle h = routine.Release();
     h.promise().scheduler = this;
     h.promise().slot = slot;
@@ -90,10 +60,8 @@ RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, Meth
     e.host = Ref<MonoBehaviour>(host);
     e.hostIdentity = &host;
     e.hostObject = &go;
-    e.generation = NextGeneration();
     e.wait = Wait{};
     e.name = name;
-    e.live = true;
     e.executing = false;
     e.stopRequested = false;
     e.faulted = false;
@@ -101,7 +69,7 @@ RoutineHandle RoutineScheduler::Start(MonoBehaviour& host, Routine routine, Meth
     e.handOff = false;
     ++running_;
     ++host.routineCount_;
-    RoutineHandle handle(slot, e.generation);
+    const RoutineHandle handle(id);
     Resume(slot);
     return handle;
 }
@@ -126,10 +94,8 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
 }
 
 void RoutineScheduler::Finish(std::uint32_t slot) {
+    if (!entries_.IsLive(slot)) return;
     Entry& e = entries_[slot];
-    if (!e.live) return;
-    e.live = false;
-    if (++e.generation == 0) e.generation = 1;  // outstanding handles go stale
     Routine::Handle root = e.root;
     e.root = {};
     e.leaf = {};
@@ -138,11 +104,11 @@ void RoutineScheduler::Finish(std::uint32_t slot) {
     e.hostIdentity = nullptr;
     e.hostObject = nullptr;
     --running_;
+    // Outstanding handles go stale before any frame destructor runs; those may
+    // start routines, which may take this slot.
+    entries_.Release(slot);
     // Destroying the root frame destroys the awaited sub-routines it holds.
     if (root) root.destroy();
-    Entry& again = entries_[slot];  // frame destructors may start routines
-    again.nextFree = freeHead_;
-    freeHead_ = slot;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -155,16 +121,15 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (handle.empty() || handle.index() >= entries_.size()) return false;
-    const Entry& e = entries_[handle.index()];
-    return e.live && e.generation == handle.generation() && !e.stopRequested && !e.faulted && !e.done;
+    const Entry* e = entries_.Find(handle.id());
+    return e != nullptr && !e->stopRequested && !e->faulted && !e->done;
 }
 
 void RoutineScheduler::StopAllHostedBy(const MonoBehaviour& host) {
     if (host.routineCount_ == 0) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.hostIdentity != &host) continue;
+        if (!entries_.IsLive(i) || e.hostIdentity != &host) continue;
         if (e.executing)
             e.stopRequested = true;
         else
@@ -176,7 +141,7 @@ void RoutineScheduler::StopNamed(const MonoBehaviour& host, MethodId name) {
     if (host.routineCount_ == 0) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.hostIdentity != &host || !(e.name == name)) continue;
+        if (!entries_.IsLive(i) || e.hostIdentity != &host || !(e.name == name)) continue;
         if (e.executing)
             e.stopRequested = true;
         else
@@ -192,7 +157,7 @@ void RoutineScheduler::StopAllOnObject(const GameObject& object) {
     if (!any) return;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.hostObject != &object) continue;
+        if (!entries_.IsLive(i) || e.hostObject != &object) continue;
         if (e.executing)
             e.stopRequested = true;
         else
@@ -227,10 +192,10 @@ void RoutineScheduler::LeaveSubRoutine(std::uint32_t slot, Routine::Handle paren
     e.handOff = !e.faulted && !e.stopRequested;
 }
 
-void RoutineScheduler::Fault(std::uint32_t slot, const char* what) {
-    Entry& e = entries_[slot];
-    e.faulted = true;
-    LogCallbackException(e.host.get(), "routine", what);
+void RoutineScheduler::Fault(std::uint32_t slot) { entries_[slot].faulted = true; }
+
+std::string RoutineScheduler::FaultPlace(std::uint32_t slot) const {
+    return DescribeCallbackPlace(entries_[slot].host.get(), "routine");
 }
 
 bool RoutineScheduler::Ready(Entry& e, std::uint64_t frame, double now, double unscaledNow, std::uint32_t slot) {
@@ -243,13 +208,8 @@ bool RoutineScheduler::Ready(Entry& e, std::uint64_t frame, double now, double u
             if (frame <= e.frame) return false;
             bool ready = false;
             e.executing = true;  // the test may stop routines, this one included
-            try {
-                ready = e.wait.test(e.wait.context);
-            } catch (const std::exception& ex) {
-                Fault(slot, ex.what());
-            } catch (...) {
-                Fault(slot, "unknown exception");
-            }
+            if (!InvokeGuardedAt([&] { return FaultPlace(slot); }, [&] { ready = e.wait.test(e.wait.context); }))
+                Fault(slot);
             Entry& after = entries_[slot];
             after.executing = false;
             if (after.faulted || after.stopRequested) {
@@ -273,7 +233,7 @@ void RoutineScheduler::ResumeFrame() {
     // a handle, which is fine to notice in this same pass).
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.executing || e.wait.kind == WaitKind::None || e.wait.kind == WaitKind::EndOfFrame) continue;
+        if (!entries_.IsLive(i) || e.executing || e.wait.kind == WaitKind::None || e.wait.kind == WaitKind::EndOfFrame) continue;
         const MonoBehaviour* host = e.host.get();
         // Its host goes at the end of this frame: later callbacks skip it.
         if (host == nullptr || host->destroyPending() || host->gameObject().destroyPending()) continue;
@@ -288,7 +248,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     inEndOfFrame_ = true;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        if (!e.live || e.wait.kind != WaitKind::EndOfFrame) continue;
+        if (!entries_.IsLive(i) || e.wait.kind != WaitKind::EndOfFrame) continue;
         const MonoBehaviour* host = e.host.get();
         if (e.executing || e.frame > frame || host == nullptr || host->destroyPending() ||
             host->gameObject().destroyPending()) {
@@ -302,7 +262,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::Clear() {
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].live && !entries_[i].executing) Finish(i);
+        if (entries_.IsLive(i) && !entries_[i].executing) Finish(i);
 }
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/MethodId.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlotMap.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineHandle.h"
 
@@ -59,7 +61,10 @@ public:
     // A sub-routine ended: its parent goes on unless the routine was stopped.
     void LeaveSubRoutine(std::uint32_t slot, Routine::Handle parent);
     void MarkDone(std::uint32_t slot) { entries_[slot].done = true; }
-    void Fault(std::uint32_t slot, const char* what);
+    // The step threw (already logged by the guard): the routine ends.
+    void Fault(std::uint32_t slot);
+    // Where a step of this routine runs, for the log: its host and "routine".
+    std::string FaultPlace(std::uint32_t slot) const;
 
 private:
     struct Entry {
@@ -72,9 +77,6 @@ private:
         MethodId name;
         double due = 0.0;
         std::uint64_t frame = 0;  // frame in which the wait began
-        std::uint32_t generation = 1;
-        std::uint32_t nextFree = 0;
-        bool live = false;
         bool executing = false;
         bool stopRequested = false;
         bool faulted = false;
@@ -85,11 +87,12 @@ private:
     void Resume(std::uint32_t slot);
     void Finish(std::uint32_t slot);
     bool Ready(Entry& e, std::uint64_t frame, double now, double unscaledNow, std::uint32_t slot);
-    std::uint32_t AcquireSlot();
 
     World& world_;
-    std::vector<Entry> entries_;
-    std::uint32_t freeHead_ = UINT32_MAX;
+    // Handles are checked against whichever world is current, and a handle kept in a
+    // static outlives its world: generations are process-wide, so a handle of a world
+    // that is gone never matches a routine of the next one.
+    SlotMap<Entry, SlotGenerations::ProcessWide> entries_;
     std::size_t running_ = 0;
     bool inEndOfFrame_ = false;
     bool endOfFrameWaiting_ = false;  // some routine may wait for the end of a frame

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/SlotMap.h"
+
 #include "engine/time/TweenEase.h"
 
 namespace engine {
@@ -50,13 +52,10 @@ public:
 
 private:
     friend class TweenManager;
-    Tween(TweenManager* manager, std::uint32_t serial, std::uint32_t index, std::uint32_t generation)
-        : manager_(manager), serial_(serial), index_(index), generation_(generation) {}
+    Tween(TweenManager* manager, SlotId id) : manager_(manager), id_(id) {}
 
     TweenManager* manager_ = nullptr;
-    std::uint32_t serial_ = 0;
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    SlotId id_;
 };
 
 }  // namespace engine

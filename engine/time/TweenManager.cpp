@@ -1,17 +1,15 @@
 #include "engine/time/TweenManager.h"
 
-#include <exception>
 #include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/GuardedCall.h"
 
 namespace engine {
 namespace {
 
-std::uint32_t g_nextSerial = 1;
 Ease g_defaultEase = Ease::OutQuad;
 
 // A handle that was set (slot 0 is the null slot) and whose object is gone.
@@ -24,19 +22,9 @@ Vector3 Xyz(Vector4 v) { return {v.x, v.y, v.z}; }
 
 Vector3 Snap(Vector3 v) { return {Mathf::Round(v.x), Mathf::Round(v.y), Mathf::Round(v.z)}; }
 
-void LogFailure(const char* place) {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogException(place, e.what());
-    } catch (...) {
-        Debug::LogException(place, "unknown exception");
-    }
-}
-
 }  // namespace
 
-TweenManager::TweenManager(World& world) : world_(world), serial_(g_nextSerial++) {
+TweenManager::TweenManager(World& world) : world_(world) {
     world_.AddSystem(FramePhase::Tweens, this);
 }
 
@@ -52,37 +40,28 @@ TweenManager* TweenManager::Find() {
 TweenManager* TweenManager::Of(const Tween& tween) {
     if (tween.manager_ == nullptr) return nullptr;
     // Compare before touching the handle's manager: it may belong to a world that is gone.
+    // A later manager at the same address resolves none of the old handles.
     TweenManager* current = Find();
-    if (current == nullptr || current != tween.manager_ || current->serial_ != tween.serial_) return nullptr;
-    return current;
+    return current != nullptr && current == tween.manager_ ? current : nullptr;
 }
 
 Ease TweenManager::defaultEase() { return g_defaultEase; }
 void TweenManager::SetDefaultEase(Ease ease) { g_defaultEase = ease; }
 
 Tween TweenManager::Create(Kind kind, float duration) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& s = slots_[index];
-    s.inUse = true;
+    const SlotId id = slots_.Acquire();
+    Slot& s = slots_[id.index];
     s.kind = kind;
     s.duration = duration > 0.0f ? duration : 0.0f;
     s.ease = g_defaultEase;
-    order_.push_back(index);
-    return Tween(this, serial_, index, s.generation);
+    order_.push_back(id.index);
+    return Tween(this, id);
 }
 
 TweenManager::Slot* TweenManager::Resolve(const Tween& tween) {
-    if (tween.manager_ != this || tween.serial_ != serial_ || tween.index_ >= slots_.size()) return nullptr;
-    Slot& s = slots_[tween.index_];
-    if (s.generation != tween.generation_ || !s.inUse || s.ended) return nullptr;
-    return &s;
+    if (tween.manager_ != this) return nullptr;
+    Slot* s = slots_.Find(tween.id_);
+    return s != nullptr && !s->ended ? s : nullptr;
 }
 
 const TweenManager::Slot* TweenManager::Resolve(const Tween& tween) const {
@@ -91,7 +70,7 @@ const TweenManager::Slot* TweenManager::Resolve(const Tween& tween) const {
 
 void TweenManager::Kill(const Tween& tween, bool complete) {
     if (Resolve(tween) == nullptr) return;
-    End(tween.index_, complete);
+    End(tween.id_.index, complete);
     if (!running_) Compact();
 }
 
@@ -149,19 +128,21 @@ void TweenManager::Run(FramePhase) {
             End(index, false);
             continue;
         }
-        try {
-            s.elapsed += s.ignoreTimeScale ? clock.unscaledDeltaTime() : clock.deltaTime();
-            if (s.elapsed < s.delay) continue;
+        s.elapsed += s.ignoreTimeScale ? clock.unscaledDeltaTime() : clock.deltaTime();
+        if (s.elapsed < s.delay) continue;
+        bool ending = false;
+        // Getters and setters are the game's code.
+        const bool advanced = InvokeGuardedAt("tween", [&] {
             if (!s.started) Start(s);
             const double local = s.elapsed - s.delay;
             if (local >= s.duration) {
-                End(index, true);
-                continue;
+                ending = true;
+                return;
             }
             Apply(s, Easing::Evaluate(s.ease, static_cast<float>(local / s.duration)), false);
-        } catch (...) {
-            LogFailure("tween");
-            End(index, false);
+        });
+        if (!advanced || ending) {
+            End(index, advanced);
             continue;
         }
         Invoke(index, &Slot::onUpdate, "tween OnUpdate");
@@ -265,20 +246,18 @@ void TweenManager::Apply(Slot& s, float p, bool atEnd) {
 void TweenManager::End(std::uint32_t index, bool complete) {
     Slot& s = slots_[index];
     if (s.ended) return;
+    const SlotId id = slots_.IdOf(index);
     bool reached = false;
     if (complete && TargetsAlive(s)) {
-        try {
+        reached = InvokeGuardedAt("tween", [&] {
             if (!s.started) Start(s);
             Apply(s, 1.0f, true);
-            reached = true;
-        } catch (...) {
-            LogFailure("tween");
-        }
+        });
         if (reached) Invoke(index, &Slot::onUpdate, "tween OnUpdate");
     }
-    if (s.ended) return;  // OnUpdate ended it already
+    // OnUpdate ended it already (and, outside the frame's pass, may have freed its slot).
+    if (!slots_.Contains(id) || s.ended) return;
     s.ended = true;
-    if (++s.generation == 0) s.generation = 1;
     dirty_ = true;
     if (reached) Invoke(index, &Slot::onComplete, "tween OnComplete");
 }
@@ -287,16 +266,12 @@ void TweenManager::Invoke(std::uint32_t index, std::function<void()> Slot::*call
     Slot& s = slots_[index];
     if (!(s.*callback)) return;
     // Moved out while it runs, so that the callback may replace or end its own tween.
-    const std::uint32_t generation = s.generation;
+    const SlotId id = slots_.IdOf(index);
     std::function<void()> fn = std::move(s.*callback);
     s.*callback = nullptr;
-    try {
-        fn();
-    } catch (...) {
-        LogFailure(place);
-    }
+    InvokeGuardedAt(place, fn);
     Slot& after = slots_[index];
-    if (after.generation == generation && !(after.*callback)) after.*callback = std::move(fn);
+    if (slots_.Contains(id) && !(after.*callback)) after.*callback = std::move(fn);
 }
 
 void TweenManager::Compact() {
@@ -310,10 +285,8 @@ void TweenManager::Compact() {
             order_[kept++] = index;
             continue;
         }
-        const std::uint32_t generation = s.generation;
         s = Slot{};
-        s.generation = generation;
-        free_.push_back(index);
+        slots_.Release(index);
     }
     order_.resize(kept);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SlotMap.h"
 #include "engine/core/System.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
@@ -46,9 +47,7 @@ public:
     };
 
     struct Slot {
-        std::uint32_t generation = 1;
-        bool inUse = false;
-        bool ended = false;
+        bool ended = false;  // ended in this pass; freed when the order list is compacted
         bool started = false;
         bool ignoreTimeScale = false;
         bool snapping = false;
@@ -120,10 +119,11 @@ private:
     void Compact();
 
     World& world_;
-    std::uint32_t serial_;
-    std::deque<Slot> slots_;          // stable addresses while callbacks make new tweens
+    // Stable addresses while callbacks make new tweens. Generations are process-wide:
+    // a handle kept from a world that is gone names no slot of a later manager, even
+    // one made at the same address.
+    SlotMap<Slot, SlotGenerations::ProcessWide, std::deque> slots_;
     std::vector<std::uint32_t> order_;  // live slots in creation order
-    std::vector<std::uint32_t> free_;
     bool running_ = false;
     bool dirty_ = false;
 };

@@ -7,7 +7,6 @@
 // invoke began. A listener whose target or owner is destroyed is skipped and
 // dropped. An exception in one listener is logged and ends only that listener.
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/ErasedMethod.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MethodId.h"
 #include "engine/core/MonoBehaviour.h"
@@ -36,7 +36,7 @@ public:
         Listener l;
         l.owner = Ref<Object>(target);
         l.hasOwner = true;
-        l.SetMethod(method);
+        l.method = Method::template Of<T>(method);
         Ref<T> ref(target);
         l.call = [ref, method](Args... args) {
             if (T* t = ref.get()) (t->*method)(args...);
@@ -45,12 +45,9 @@ public:
     }
     template <class T>
     void RemoveListener(T* target, void (T::*method)(Args...)) {
-        Listener probe;
-        probe.SetMethod(method);
+        const Method probe = Method::template Of<T>(method);
         const Ref<Object> ref(target);
-        std::erase_if(runtime_, [&](const Listener& l) {
-            return l.hasMethod && l.owner.SameTarget(ref) && std::memcmp(l.method, probe.method, sizeof(l.method)) == 0;
-        });
+        std::erase_if(runtime_, [&](const Listener& l) { return l.method && l.owner.SameTarget(ref) && l.method == probe; });
     }
     // A closure; remove it with the returned id.
     ListenerId AddListener(std::function<void(Args...)> call) {
@@ -106,20 +103,16 @@ public:
     }
 
 private:
+    // A method listener's identity (the call itself goes through `call`, which checks
+    // the target first).
+    using Method = ErasedMethod<void, Args...>;
+
     struct Listener {
         std::function<void(Args...)> call;
         Ref<Object> owner;
         ListenerId id = 0;
         bool hasOwner = false;
-        bool hasMethod = false;
-        alignas(void*) unsigned char method[2 * sizeof(void*)] = {};
-
-        template <class M>
-        void SetMethod(M m) {
-            static_assert(sizeof(M) <= sizeof(method));
-            std::memcpy(method, &m, sizeof(M));
-            hasMethod = true;
-        }
+        Method method;  // empty for closures
     };
     struct Persistent {
         Ref<MonoBehaviour> behaviour;

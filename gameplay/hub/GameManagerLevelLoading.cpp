@@ -1,10 +1,10 @@
 // GameManager: bringing a level up in seven steps, one frame apart, and the
 // first-time creation of the player's scene objects.
-#include <exception>
 #include <string>
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/LookAtConstraint.h"
+#include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AudioSource.h"
@@ -119,20 +119,18 @@ void GameManager::EndLevel(GameLevel* level) { LevelLoader::EndLevel(level); }
 
 void GameManager::InitPlayer() {
     // Runs to its end at once; a failure ends this step only.
-    try {
+    engine::InvokeGuarded(this, "InitPlayer", [&] {
         InitPlayerDependencies();
         if (Player* p = player.get()) {
             p->Init(this);
         } else {
             engine::Debug::LogError("GameManager: there is no player to initialise");
         }
-    } catch (const std::exception& e) {
-        engine::Debug::LogException("GameManager.InitPlayer", e.what());
-    }
+    });
 }
 
 void GameManager::InitUI() {
-    try {
+    engine::InvokeGuarded(this, "InitUI", [&] {
         if (!_isUIInitialized) {
             audioSource = GetComponent<engine::AudioSource>();
             _isUIInitialized = true;
@@ -147,9 +145,7 @@ void GameManager::InitUI() {
         if (UIController* ui = uiController.get())
             if (engine::GameObject* money = ui->moneyUI.get()) money->SetActive(false);
         if (engine::AudioSource* audio = audioSource.get()) audio->Play();
-    } catch (const std::exception& e) {
-        engine::Debug::LogException("GameManager.InitUI", e.what());
-    }
+    });
 }
 
 void GameManager::InitPlayerDependencies() {

@@ -35,7 +35,7 @@ TEST(SlotMap, AReleasedIdStaysAbsentWhileItsSlotIsReusedOverAndOver) {
         map.Release(again.index);
         earlier.push_back(again);
     }
-    EXPECT_EQ(map.slotCount(), 1u);
+    EXPECT_EQ(map.size(), 1u);
     EXPECT_EQ(map.liveCount(), 0u);
 }
 
@@ -61,7 +61,7 @@ TEST(SlotMap, FreeSlotsAreTakenBeforeTheMapGrows) {
     const SlotId x = map.Acquire();
     const SlotId y = map.Acquire();
     EXPECT_TRUE((x.index == 1 && y.index == 3) || (x.index == 3 && y.index == 1));
-    EXPECT_EQ(map.slotCount(), 5u);
+    EXPECT_EQ(map.size(), 5u);
     EXPECT_EQ(map.Acquire().index, 5u);
 }
 
@@ -72,7 +72,7 @@ TEST(SlotMap, AnIdOfAProcessWideMapThatIsGoneNeverMatchesTheNextMap) {
         auto map = std::make_unique<Map>();
         for (SlotId old : kept) {
             // The new map reaches the old ids' indices; none may match.
-            while (map->slotCount() <= old.index) map->Acquire();
+            while (map->size() <= old.index) map->Acquire();
             EXPECT_EQ(map->Find(old), nullptr) << "world " << world;
         }
         kept.push_back(map->Acquire());

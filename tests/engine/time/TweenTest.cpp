@@ -294,6 +294,25 @@ TEST_F(Tweening, AThrowingCallbackIsLoggedAndTheTweenStillEnds) {
     log().Clear();
 }
 
+TEST_F(Tweening, ATweenKilledByItsOwnOnUpdateWhileCompletingLeavesItsSlotFitForTheNext) {
+    float v = 0;
+    Tween self;
+    int completions = 0;
+    self = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f)
+               .OnUpdate([&] { self.Kill(); })
+               .OnComplete([&] { ++completions; });
+    self.Complete();  // outside the frame's pass: the kill frees the slot at once
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(self.IsActive());
+
+    float w = 0;
+    Tween next = Tweens::To([&] { return w; }, [&](float x) { w = x; }, 3.0f, 0.25f);
+    EXPECT_TRUE(next.IsActive());
+    StepFrames(16);
+    EXPECT_FLOAT_EQ(w, 3.0f);
+}
+
 TEST_F(Tweening, StaleHandlesDoNothing) {
     float v = 0;
     Tween first = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.0f, 1.0f);
