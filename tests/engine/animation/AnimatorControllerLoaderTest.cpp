@@ -42,7 +42,7 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
     };
     const Case cases[] = {
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "clip": {"length": -1}} ]} ]})",
-         "layers[0].states[0].clip.length: out of range"},
+         "layers[0].states[0].clip.length: -1 is out of range 0 to 3600"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "clip": {"length": 0}} ]} ]})",
          "layers[0].states[0].clip.length: must be greater than 0"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "clip": {"length": 1e-30, "loop": true}} ]} ]})",
@@ -59,12 +59,12 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "transitions": [
             {"to": "A", "conditions": [ {"mode": "If", "parameter": "Nope"} ]} ]} ]} ]})",
          "layers[0].states[0].transitions[0].conditions[0].parameter: no parameter \"Nope\""},
-        {R"({"parameters": [ {"name": "X", "type": "vector"} ], "layers": []})", "parameters[0].type: unknown type"},
+        {R"({"parameters": [ {"name": "X", "type": "vector"} ], "layers": []})", "parameters[0].type: \"vector\" is not a parameter type (float, int, bool, trigger)"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "clip": {"length": 1,
             "events": [ {"time": 2, "function": "F"} ]}} ]} ]})",
-         "layers[0].states[0].clip.events[0].time: out of range"},
+         "layers[0].states[0].clip.events[0].time: 2 is out of range 0 to 1"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A", "clip": {"lenght": 1}} ]} ]})",
-         "layers[0].states[0].clip.lenght: unknown field"},
+         "layers[0].states[0].clip.lenght: is not a field of this record"},
         {R"({"layers": [ {"name": "Base", "weight": 0.5, "states": [ {"name": "A"} ]} ]})",
          "layers[0].weight: the base layer's weight is 1"},
         {R"({"layers": [ {"name": "Base", "states": [ {"name": "A"}, {"name": "A"} ]} ]})",
@@ -72,9 +72,10 @@ TEST(AnimatorControllerLoader, MalformedFilesNameTheFileAndTheField) {
         {R"({"layers": [ {"name": "Base", "defaultState": "Z", "states": [ {"name": "A"} ]} ]})",
          "layers[0].defaultState: no state \"Z\""},
         {R"({"layers": "none"})", "layers: expected an array"},
-        {R"({"parameters": []})", "layers: missing"},
-        {R"({"layers": [ {"name": "Base", "states": [ {"name": "A" )", "not valid JSON"},
-        {R"([[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]])", "not valid JSON: JSON nesting is deeper than the limit of 16"},
+        {R"({"parameters": []})", "layers: is missing"},
+        {R"({"layers": []})", "layers: must not be empty"},
+        {R"({"layers": [ {"name": "Base", "states": [ {"name": "A" )", "not a valid JSON document"},
+        {R"([[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]])", "not a valid JSON document: JSON nesting is deeper than the limit of 16"},
     };
     for (const Case& c : cases) {
         LogCapture log;
