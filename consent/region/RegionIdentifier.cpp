@@ -5,6 +5,7 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/LogEscape.h"
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineWaits.h"
 #include "engine/time/Time.h"
@@ -12,28 +13,6 @@
 namespace Pellaro::CMP {
 
 std::optional<engine::RegionInfo> RegionIdentifier::region;
-
-namespace {
-
-// Outside text in a log line: control characters escaped, cut short.
-std::string Printable(const std::string& text, std::size_t max = 40) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && out.size() < max; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f || c >= 0x80) {
-            static const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > max) out += "...";
-    return out;
-}
-
-}  // namespace
 
 void RegionIdentifier::SetCurrentRegion(std::function<void()> OnComplete) {
     auto success = [] { engine::Debug::LogWarning("Fetched IP's country"); };
@@ -73,7 +52,7 @@ engine::Routine RegionIdentifier::DetermineCountryByIP(std::function<void()> onS
                     region = *found;
                     ok = true;
                 } else {
-                    engine::Debug::LogWarning("The country lookup's answer \"" + Printable(text) + "\" names no region");
+                    engine::Debug::LogWarning("The country lookup's answer " + engine::QuoteForLog(text, 40) + " names no region");
                 }
             }
         } else {

@@ -1,7 +1,7 @@
 #include "sdk/settings/TarskSDKSettings.h"
 
 #include <memory>
-#include <set>
+#include <tuple>
 #include <string_view>
 
 #include "engine/core/Resources.h"
@@ -16,24 +16,11 @@ namespace {
 // The asset is small; anything much larger is not a settings file.
 constexpr std::size_t kMaxSettingsBytes = 256 * 1024;
 
+// A misspelt member would silently leave a service's value empty: only the record's own
+// members are allowed.
 template <class Record>
-std::set<std::string_view> FieldNames() {
-    std::set<std::string_view> names;
-    std::apply([&](const auto&... field) { (names.insert(field.name), ...); }, Record::Fields());
-    return names;
-}
-
-// A misspelt member would silently leave a service's value empty: refuse it.
-std::string UnknownMember(const engine::Json& document) {
-    static const std::set<std::string_view> settings = FieldNames<TarskSDKSettings>();
-    static const std::set<std::string_view> custom = FieldNames<CustomRemoteConfigModel>();
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        if (!settings.contains(it.key())) return it.key() + ": unknown member";
-        if (it.key() == "customRemoteConfig" && it->is_object())
-            for (auto c = it->begin(); c != it->end(); ++c)
-                if (!custom.contains(c.key())) return "customRemoteConfig." + c.key() + ": unknown member";
-    }
-    return {};
+bool OnlyFieldsOf(engine::JsonReader& reader, const engine::Json& object) {
+    return std::apply([&](const auto&... field) { return reader.Object(object, {field.name...}); }, Record::Fields());
 }
 
 }  // namespace
@@ -46,12 +33,15 @@ engine::Result<> ReadSettingsText(std::string_view text, std::string_view fileNa
     limits.maxBytes = kMaxSettingsBytes;
     engine::Result<engine::Json> parsed = engine::JsonText::Parse(text, limits);
     if (!parsed) return engine::Result<>::Fail(file + ": " + parsed.error());
-    if (!parsed->is_object()) return engine::Result<>::Fail(file + ": the document is not an object");
-    if (std::string unknown = UnknownMember(*parsed); !unknown.empty())
-        return engine::Result<>::Fail(file + ": " + unknown);
     engine::JsonReader reader(file);
     TarskSDKSettings fresh;
-    if (!reader.Read(*parsed, fresh)) return engine::Result<>::Fail(reader.error());
+    if (OnlyFieldsOf<TarskSDKSettings>(reader, *parsed)) {
+        if (const engine::Json* custom = reader.OptionalMember(*parsed, "customRemoteConfig")) {
+            engine::JsonReader::Scope scope(reader, "customRemoteConfig");
+            OnlyFieldsOf<CustomRemoteConfigModel>(reader, *custom);
+        }
+    }
+    if (!reader || !reader.Read(*parsed, fresh)) return engine::Result<>::Fail(reader.error());
     out = std::move(fresh);
     return engine::Result<>::Ok();
 }

@@ -30,10 +30,10 @@ TEST(SdkSettings, DamagedDocumentsAreRefusedNamingFileAndMember) {
     } cases[] = {
         {"{\"Applovin\": \"yes\"}", "Applovin"},
         {"{\"maxSDKKey\": 5}", "maxSDKKey"},
-        {"{\"Aplovin\": true}", "Aplovin: unknown member"},
+        {"{\"Aplovin\": true}", "Aplovin: is not a field of this record"},
         {"{\"customRemoteConfig\": {\"numberValues\": [{\"valueName\": \"n\", \"defaultValue\": \"x\"}]}}", "numberValues"},
-        {"{\"customRemoteConfig\": {\"numbers\": []}}", "customRemoteConfig.numbers: unknown member"},
-        {"[1, 2]", "not an object"},
+        {"{\"customRemoteConfig\": {\"numbers\": []}}", "customRemoteConfig.numbers: is not a field of this record"},
+        {"[1, 2]", "expected an object"},
         {"{\"Applovin\": tru", "settings.json"},
     };
     for (const Case& c : cases) {
