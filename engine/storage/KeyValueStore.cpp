@@ -229,6 +229,21 @@ KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::stri
                                 : finish(Verdict::Unusable, "integrity check could not run: " + message);
     }
     if (verdict != "ok") return finish(Verdict::Damaged, verdict);
+    // Nothing but our table and its key index: a trigger or view would run code of the file's
+    // own at our writes (it could drop them while each Set reports success, or never end).
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &schema, nullptr);
+    std::string stranger;
+    while (rc == SQLITE_OK && stranger.empty() && sqlite3_step(schema) == SQLITE_ROW) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        const std::string t = type != nullptr ? type : "";
+        const std::string n = name != nullptr ? name : "";
+        const bool ours = (t == "table" && n == "prefs") || (t == "index" && n == "sqlite_autoindex_prefs_1");
+        if (!ours) stranger = t + " " + QuoteForLog(n);
+    }
+    sqlite3_finalize(schema);
+    if (!stranger.empty()) return finish(Verdict::Damaged, "not a key-value store: it also holds the " + stranger);
     // A database of some other shape under our name.
     sqlite3_stmt* shape = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &shape,

@@ -76,6 +76,23 @@ TEST(KeyValueStoreDamage, IsCheckedBeforeAnyWriteAndKeptExactlyAsFound) {
              Sql(db, "CREATE TABLE prefs(name TEXT, score INTEGER); INSERT INTO prefs VALUES('ann', 7);");
              sqlite3_close(db);
          }},
+        {"our table with a trigger that would run at every write",
+         [](const std::string& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                     "INSERT INTO prefs VALUES('kept', 0, 1);"
+                     "CREATE TRIGGER spin AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+             sqlite3_close(db);
+         }},
+        {"our table beside another one",
+         [](const std::string& f) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                     "CREATE TABLE other(x); CREATE VIEW v AS SELECT * FROM prefs;");
+             sqlite3_close(db);
+         }},
     };
     for (const Case& c : cases) {
         TempFolder dir;
