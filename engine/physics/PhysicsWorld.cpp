@@ -39,18 +39,6 @@ bool ChildWorthy(const ColliderProxy& p) {
     return !p.trigger && p.built.shape && p.built.shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
-// A free slot of a proxy table, or a new one at its end.
-template <class Proxy>
-int AcquireSlot(std::vector<Proxy>& slots, std::vector<int>& free) {
-    if (!free.empty()) {
-        const int id = free.back();
-        free.pop_back();
-        return id;
-    }
-    slots.emplace_back();
-    return static_cast<int>(slots.size()) - 1;
-}
-
 int DepthOf(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++d;
@@ -128,9 +116,9 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
         }
 }
 
-int PhysicsWorldImpl::NewCollider() { return AcquireSlot(colliders, freeColliders); }
-int PhysicsWorldImpl::NewBody() { return AcquireSlot(bodies, freeBodies); }
-int PhysicsWorldImpl::NewJoint() { return AcquireSlot(joints, freeJoints); }
+int PhysicsWorldImpl::NewCollider() { return static_cast<int>(colliders.Acquire().index); }
+int PhysicsWorldImpl::NewBody() { return static_cast<int>(bodies.Acquire().index); }
+int PhysicsWorldImpl::NewJoint() { return static_cast<int>(joints.Acquire().index); }
 
 Rigidbody* PhysicsWorldImpl::FindAttachedBody(Collider& c) const {
     for (Transform* t = &c.transform(); t != nullptr; t = t->parent())
@@ -574,7 +562,7 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool notify) {
     ColliderProxy& p = colliders[static_cast<std::size_t>(id)];
     p.collider = nullptr;
     p.ref = nullptr;
-    freeColliders.push_back(id);
+    colliders.Release(static_cast<std::uint32_t>(id));
     collider.physicsLink().Leave(PhysicsLink::Key());
     --liveColliders;
     if (notify) Dispatch(exits);
@@ -655,7 +643,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         p.body = p.child = -1;
         p.inBullet = false;
     }
-    m.freeBodies.push_back(id);
+    m.bodies.Release(static_cast<std::uint32_t>(id));
     rb.physicsLink().Leave(PhysicsLink::Key());
     --m.liveBodies;
     for (int c : attached)
@@ -678,7 +666,7 @@ void PhysicsWorld::RemoveJoint(Joint& joint) {
     JointProxy& j = m.joints[static_cast<std::size_t>(id)];
     m.DestroyConstraint(j);
     j.joint = nullptr;
-    m.freeJoints.push_back(id);
+    m.joints.Release(static_cast<std::uint32_t>(id));
     joint.physicsLink().Leave(PhysicsLink::Key());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SlotMap.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/AabbTree.h"
@@ -121,12 +122,11 @@ struct PhysicsWorldImpl {
     std::unique_ptr<btOverlapFilterCallback> filter;
     btEmptyShape emptyShape;
 
-    std::vector<ColliderProxy> colliders;
-    std::vector<int> freeColliders;
-    std::vector<BodyProxy> bodies;
-    std::vector<int> freeBodies;
-    std::vector<JointProxy> joints;
-    std::vector<int> freeJoints;
+    // Proxy ids are slot indices (Bullet's user index, trigger pair keys); walks skip
+    // the free slots by their null owner.
+    SlotMap<ColliderProxy> colliders;
+    SlotMap<BodyProxy> bodies;
+    SlotMap<JointProxy> joints;
     int liveColliders = 0;
     int liveBodies = 0;
     int builtJoints = 0;
