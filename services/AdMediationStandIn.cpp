@@ -1,7 +1,6 @@
 #include "services/AdMediationStandIn.h"
 
-#include <cstdio>
-
+#include "engine/platform/TextFormat.h"
 #include "services/DeferredCallbacks.h"
 #include "services/ServiceJournal.h"
 
@@ -10,11 +9,7 @@ namespace {
 
 std::string Flag(bool b) { return b ? "true" : "false"; }
 
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
+std::string Number(double v) { return engine::TextFormat::Double(v); }
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 #include "services/AnalyticsBackendStandIn.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/TextFormat.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/JsonText.h"
 #include "services/DeferredCallbacks.h"
@@ -33,11 +33,7 @@ void AnalyticsBackendStandIn::Journal(std::string_view call, std::vector<std::st
 std::string AnalyticsBackendStandIn::TextOf(const RemoteValue& v) {
     if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
     if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
-    if (const double* d = std::get_if<double>(&v)) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.17g", *d);
-        return buf;
-    }
+    if (const double* d = std::get_if<double>(&v)) return engine::TextFormat::Double(*d);
     return std::get<std::string>(v);
 }
 
@@ -62,9 +58,7 @@ engine::Task AnalyticsBackendStandIn::SetDefaultsAsync(std::vector<RemoteDefault
 }
 
 engine::Task AnalyticsBackendStandIn::FetchAsync(double maxCacheAgeSeconds) {
-    char age[32];
-    std::snprintf(age, sizeof age, "%g", maxCacheAgeSeconds);
-    Journal("FetchAsync", {age});
+    Journal("FetchAsync", {engine::TextFormat::Double(maxCacheAgeSeconds)});
     return engine::Task::Run([state = state_] {
         std::lock_guard lock(state->mutex);
         ++state->fetches;

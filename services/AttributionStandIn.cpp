@@ -1,7 +1,6 @@
 #include "services/AttributionStandIn.h"
 
-#include <cstdio>
-
+#include "engine/platform/TextFormat.h"
 #include "services/ServiceJournal.h"
 
 namespace services {
@@ -42,8 +41,7 @@ void AttributionStandIn::Send(const AttributionEvent& event) {
 }
 
 void AttributionStandIn::TrackAdRevenue(const AdRevenueRecord& record) {
-    char revenue[32] = "none";
-    if (record.revenue) std::snprintf(revenue, sizeof revenue, "%.17g", *record.revenue);
+    const std::string revenue = record.revenue ? engine::TextFormat::Double(*record.revenue) : "none";
     std::vector<std::string> args{record.source, revenue, record.currency, record.network, record.adUnit, record.placement};
     for (const auto& [k, v] : record.callbackParameters) args.push_back(k + "=" + v);
     journal_.Record("attribution", "TrackAdRevenue", std::move(args));

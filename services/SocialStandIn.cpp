@@ -1,7 +1,6 @@
 #include "services/SocialStandIn.h"
 
-#include <cstdio>
-
+#include "engine/platform/TextFormat.h"
 #include "services/DeferredCallbacks.h"
 #include "services/ServiceJournal.h"
 
@@ -22,9 +21,7 @@ void SocialStandIn::Init(std::function<void()> onInit, std::function<void(bool)>
 void SocialStandIn::ActivateApp() { journal_.Record("social", "ActivateApp"); }
 
 void SocialStandIn::LogAppEvent(std::string_view name, float valueToSum) {
-    char value[32];
-    std::snprintf(value, sizeof value, "%.9g", static_cast<double>(valueToSum));
-    journal_.Record("social", "LogAppEvent", {std::string(name), value});
+    journal_.Record("social", "LogAppEvent", {std::string(name), engine::TextFormat::Float(valueToSum)});
 }
 
 void SocialStandIn::ShowGame(bool shown) {

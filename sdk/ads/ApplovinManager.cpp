@@ -24,9 +24,6 @@ std::function<bool()> ApplovinManager::ConsentFlag;
 
 namespace {
 
-constexpr int kInterstitial = 0;
-constexpr int kRewarded = 1;
-
 void Call(const AdCallback& callback) {
     if (callback) callback();
 }
@@ -286,7 +283,7 @@ void ApplovinManager::DisplayFailed(Format format, const AdErrorInfo& error) {
                std::string(AdErrorCodeName(error.code)));
     // The show that failed ends here: its finish callbacks go, its failure callback runs.
     std::optional<Show> failed;
-    failed.swap(showing_[interstitial ? kInterstitial : kRewarded]);
+    failed.swap(showing_[interstitial ? kInterstitialShow : kRewardedShow]);
     if (failed) {
         std::erase_if(OnFinishAdEventHandler, [&](const FinishCallback& f) { return f.show == failed->id; });
         if (!interstitial) OnFinishRewardedVideoWithSuccessEventHandler = nullptr;

@@ -145,6 +145,9 @@ private:
     PendingBid rewardedBid_;
     PendingBid bannerBid_;
 
+    // The show in progress per full-screen format.
+    static constexpr int kInterstitialShow = 0;
+    static constexpr int kRewardedShow = 1;
     std::optional<Show> showing_[2];
     int nextShow_ = 0;
     bool rewardReceived_ = false;

@@ -14,9 +14,6 @@ using services::AdInfo;
 
 namespace {
 
-constexpr int kInterstitial = 0;
-constexpr int kRewarded = 1;
-
 void Call(const AdCallback& callback) {
     if (callback) callback();
 }
@@ -39,7 +36,7 @@ void ApplovinManager::ShowInterstitial(AdCallback onStart, AdCallback onFinish, 
         const int show = ++nextShow_;
         Call(onStart);
         OnFinishAdEventHandler.push_back({show, std::move(onFinish)});
-        showing_[kInterstitial] = Show{show, std::move(onFailed)};
+        showing_[kInterstitialShow] = Show{show, std::move(onFailed)};
         mediation.ShowInterstitial(interstitialAdUnitId_);
         ++adsLevelInfoModel.interstitialsShow;
         Debug::Log("Showing Interstitial");
@@ -59,7 +56,7 @@ void ApplovinManager::RunFinishCallbacks() {
 
 void ApplovinManager::OnInterstitialHidden(const std::string&, const AdInfo& ad) {
     Debug::Log("Interstitial dismissed");
-    showing_[kInterstitial].reset();
+    showing_[kInterstitialShow].reset();
     RunFinishCallbacks();
     ++adsLevelInfoModel.interstitialsComplete;
     SendAnalyticsEvent("interstitialClosed");
@@ -84,7 +81,7 @@ void ApplovinManager::ShowRewardedAd(AdCallback onStart, AdCallback onFinish, Ad
         Call(onStart);
         OnFinishAdEventHandler.push_back({show, std::move(onFinish)});
         OnFinishRewardedVideoWithSuccessEventHandler = std::move(onSuccess);
-        showing_[kRewarded] = Show{show, std::move(onFailed)};
+        showing_[kRewardedShow] = Show{show, std::move(onFailed)};
         // Looked up again: onStart may have asked for other placements.
         if (RewardedVideoData* entry = CheckAdsLevelRVInfo(videoName)) ++entry->rewardedVideoShow;
         Debug::Log("Showing rewarded ad");
@@ -122,7 +119,7 @@ void ApplovinManager::OnRewardedReceivedReward(const std::string&, const service
 
 void ApplovinManager::OnRewardedHidden(const std::string&, const AdInfo& ad) {
     Debug::Log("Rewarded ad dismissed");
-    showing_[kRewarded].reset();
+    showing_[kRewardedShow].reset();
     LoadRewardedAd();
     RunFinishCallbacks();
     SetInterstitialTimer(RemoteConfigValues::cooldown_after_RVs);
