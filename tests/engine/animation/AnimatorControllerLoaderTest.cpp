@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 std::string DataFile(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    return (std::filesystem::path(VELLMARK_TESTS_DIR) / "engine" / "animation" / "data" / name).string();
 }
 
 TEST(AnimatorControllerLoader, ReadsTheTypicalController) {
