@@ -3,6 +3,7 @@
 #include "content/GameSceneTemplates.h"
 #include "content/HudTemplates.h"
 #include "content/LevelTemplates.h"
+#include "content/PlayerTemplates.h"
 #include "engine/core/Resources.h"
 
 namespace vellmark::content {
@@ -13,6 +14,7 @@ std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
     c->_headshotMultiplier = 3;
     c->_magazineSize = 10;
     c->_player = scene.player;
+    c->_arrow = RegisterPlayerTemplates().arrow;
     c->_cameraFollow = scene.cameraFollow;
     c->_arrowFXPooler = scene.arrowFXPooler;
     c->_uiController = scene.uiController;

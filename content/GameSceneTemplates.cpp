@@ -1,5 +1,7 @@
 #include "content/GameSceneTemplates.h"
 
+#include "content/PlayerTemplates.h"
+
 #include <memory>
 
 #include "engine/animation/LookAtConstraint.h"
@@ -12,7 +14,6 @@
 #include "gameplay/weapons/ArrowFXPooler.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/hub/GameManager.h"
-#include "gameplay/player/Player.h"
 #include "ui/UIController.h"
 
 namespace vellmark::content {
@@ -32,10 +33,7 @@ GameSceneTemplates Register() {
         auto& gm = root.AddComponent<Vellmark::GameManager>();
         gm.gameConfiguration = engine::Resources::Load<Vellmark::GameConfiguration>(kGameConfigurationPath);
     });
-    t.player = engine::Templates::Register("Player", [](engine::GameObject& root) {
-        root.SetTag("Player");
-        root.AddComponent<Vellmark::Player>();
-    });
+    t.player = RegisterPlayerTemplates().player;
     t.cameraFollow = engine::Templates::Register("CameraFollow", [](engine::GameObject& root) {
         root.SetTag("MainCamera");
         auto& cam = root.AddComponent<engine::Camera>();

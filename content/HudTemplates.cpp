@@ -175,6 +175,9 @@ void BuildAimControls(GameObject& root) {
     root.SetName("AimControls");
     // Above the HUD: presses reach the joystick and the aim button first.
     OverlayCanvas(root, 1);
+    // Hidden until the player takes cover, so neither the aim button nor its
+    // first-run hint shows during the loading or the walk.
+    root.SetActive(false);
 }
 
 void BuildJoystick(GameObject& root) {
@@ -222,6 +225,8 @@ void BuildAimButtonPanel(GameObject& root) {
     button.tutorial2Obj1 = &hint2a;
     button.tutorial2Obj2 = &hint2b;
     root.AddComponent<Vellmark::AimButtonPanel>().aimTriggerButton = &button;
+    // Shown by the player at each cover spot.
+    root.SetActive(false);
 }
 
 void BuildEnemyHealthBar(GameObject& root) {

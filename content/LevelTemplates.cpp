@@ -24,6 +24,7 @@
 #include "gameplay/levels/EnemyHideLocation.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/Location.h"
+#include "gameplay/player/Zone.h"
 
 #ifndef VELLMARK_CONTENT_DIR
 #define VELLMARK_CONTENT_DIR "content"
@@ -255,11 +256,9 @@ void BuildLevel(const LevelData& d, GameObject& root) {
     BuildEnvironment(d, env);
     GameObject& game = Part("Game", root);
     for (const auto& z : d.zones) {
-        // The zone's own behaviour (the player's walking style) comes with the
-        // player body work; the volume is here already.
-        TriggerBox("Zone " + std::string(Vellmark::EnumName(z.zoneType)), game, {}, z.size)
-            .transform()
-            .SetPosition(z.center);
+        GameObject& zone = TriggerBox("Zone " + std::string(Vellmark::EnumName(z.zoneType)), game, {}, z.size);
+        zone.transform().SetPosition(z.center);
+        zone.AddComponent<Vellmark::Zone>().zoneType = z.zoneType;
     }
     for (const auto& l : d.locations) BuildLocation(l, game, level);
     level.NavMesh = &nav;

@@ -62,8 +62,8 @@ constexpr std::uint32_t kReplaySeed = 1357;
 
 // Cumulative hash after frames 500, 1000, ... 3000, on x86-64.
 constexpr std::array<std::uint64_t, kCheckpoints> kPinned{
-    0xafdaff89381371f6ull, 0x9fe449d19481e57aull, 0x62c9804d705861f4ull,
-    0x971f6b03ca437042ull, 0x38a425a7164cd2baull, 0xfafb9c729e09704full,
+    0x5c9baf7b1837f06aull, 0xf0c3f1adee4be481ull, 0x22f46b24756041bbull,
+    0x37662becaf706931ull, 0x64f37bd2b879d5caull, 0x0c85e760c2492fabull,
 };
 
 // FNV-1a over the bytes of every float of every transform.
