@@ -18,10 +18,15 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* RunOptionsUsage() {
     return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
+           "                [--window] [--size WxH] [--screenshot FILE] [--autoplay]\n"
            "  --frames N      run N frames, then exit\n"
            "  --seconds S     run S seconds of game time, then exit\n"
            "  --data-dir DIR  keep this run's stored state in DIR\n"
-           "  --seed N        seed the random generator";
+           "  --seed N        seed the random generator\n"
+           "  --window        open a window and play with the mouse (arrows/WASD steer)\n"
+           "  --size WxH      the window's size in pixels (default 540x960)\n"
+           "  --screenshot F  write frame N (--frames N, default 1) to the PNG file F and exit\n"
+           "  --autoplay      let the scripted player play in the window";
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
@@ -32,7 +37,11 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
             options.help = true;
             continue;
         }
-        if (arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed") {
+        if (arg == "--window" || arg == "--autoplay") {
+            (arg == "--window" ? options.window : options.autoplay) = true;
+            continue;
+        }
+        if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed") {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -57,6 +66,24 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
             }
             options.seconds = s;
             options.frames.reset();
+        } else if (arg == "--size") {
+            const std::size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), w) ||
+                !ParseNumber(value.substr(x + 1), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (1 to 8192 each), not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
+            options.window = true;
+        } else if (arg == "--screenshot") {
+            if (value.empty()) {
+                error = "--screenshot needs a file";
+                return std::nullopt;
+            }
+            options.screenshot = std::string(value);
+            options.window = true;
         } else if (arg == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";

@@ -15,6 +15,15 @@ struct RunOptions {
     std::optional<std::string> dataDir;
     std::optional<std::uint32_t> seed;
     bool help = false;
+    // A window instead of the headless run; a screenshot implies one. In a
+    // window the run lasts until it is closed unless frames or seconds are given.
+    bool window = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    // Writes frame `frames` (default: the first) as a PNG and exits.
+    std::optional<std::string> screenshot;
+    // The scripted player plays in the window too (it always does headless).
+    bool autoplay = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

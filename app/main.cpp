@@ -1,10 +1,11 @@
-// The vellmark executable: registers the scenes and runs the game headless,
-// printing a readable log of what happens.
+// The vellmark executable: registers the scenes and runs the game headless
+// (or in a window with --window), printing a readable log of what happens.
 #include <cstdio>
 #include <string>
 
 #include "RunOptions.h"
 #include "Scenes.h"
+#include "WindowRun.h"
 #include "content/LevelTemplates.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
@@ -74,9 +75,15 @@ int main(int argc, char** argv) {
     auto done = [&] {
         if (engine::Application::isQuitting()) return true;
         if (options->seconds) return clock.time() >= *options->seconds - 1e-9;
+        // A window stays open until it is closed, unless told how long to run.
+        if (options->window && !options->frames) return false;
         return clock.frameCount() >= options->frames.value_or(vellmark::RunOptions::kDefaultFrames);
     };
-    while (!done()) world.Step();
+    if (options->window) {
+        if (const int code = vellmark::RunInWindow(world, *options, done); code != 0) return code;
+    } else {
+        while (!done()) world.Step();
+    }
     // A run of zero frames still loads the start scene.
     if (clock.frameCount() == 0) world.Step();
 
