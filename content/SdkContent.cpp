@@ -1,4 +1,5 @@
 #include "content/SdkContent.h"
+#include "content/UiBuilders.h"
 
 #include <memory>
 #include <string>
@@ -34,38 +35,22 @@ using engine::Vector2;
 std::string ContentPath(const char* file) { return std::string(VELLMARK_CONTENT_DIR) + "/" + file; }
 
 RectTransform& Rect(GameObject& parent, std::string_view name, Vector2 position, Vector2 size) {
-    GameObject& go = GameObject::Create<RectTransform>(name, parent);
-    auto& rt = static_cast<RectTransform&>(go.transform());
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
+    return UiRect(parent, name, position, size);
 }
 
 GameObject& Canvas(std::string_view name, int sortingOrder) {
     GameObject& root = GameObject::Create<RectTransform>(name);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingOrder(sortingOrder);
-    root.AddComponent<engine::CanvasScaler>();
+    UiOverlayCanvas(root, sortingOrder);
     return root;
 }
 
 engine::Text& Label(GameObject& parent, std::string_view name, std::string_view text, Vector2 position, Vector2 size,
                     int fontSize) {
-    auto& t = Rect(parent, name, position, size).gameObject().AddComponent<engine::Text>();
-    t.SetText(text);
-    t.SetFontSize(fontSize);
-    t.SetAlignment(engine::TextAnchor::MiddleCenter);
-    return t;
+    return UiLabel(parent, name, text, position, size, fontSize);
 }
 
 engine::Button& ButtonWithLabel(GameObject& parent, std::string_view name, std::string_view text, Vector2 position) {
-    RectTransform& rt = Rect(parent, name, position, {360, 140});
-    rt.gameObject().AddComponent<engine::Image>().SetColor(engine::Color(0.2f, 0.45f, 0.9f, 1));
-    auto& button = rt.gameObject().AddComponent<engine::Button>();
-    Label(rt.gameObject(), "Text", text, {0, 0}, {360, 140}, 48);
-    return button;
+    return UiButton(parent, name, text, position);
 }
 
 void BuildLoadingView(GameObject& root) {

@@ -1,6 +1,7 @@
 #include "consent/manager/CMP.h"
 
 #include "consent/record/ConsentIDs.h"
+#include "consent/screens/GDPRView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Quaternion.h"
@@ -75,6 +76,15 @@ void CMP::OpenSettingsScreen() {
     if (privacySettingsView_.valid())
         engine::Instantiate(privacySettingsView_, engine::Vector3::zero(), engine::Quaternion::identity());
     Notify(EventStatus::cmpuishown);
+}
+
+void CMP::OpenGDPRScreen(int index) {
+    if (!GDPRView_.valid()) {
+        engine::Debug::LogError("CMP: no consent screen template to open");
+        return;
+    }
+    if (auto* view = engine::Instantiate<GDPRView>(GDPRView_, engine::Vector3::zero(), engine::Quaternion::identity()))
+        view->SetStartPage(index);
 }
 
 void CMP::CMP_Completed() {

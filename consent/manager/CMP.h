@@ -56,6 +56,8 @@ public:
     static void AddEventListener(void (*listener)(int, const ::Pellaro::CMP::TCData&, bool));
     static void RemoveEventListener(void (*listener)(int, const ::Pellaro::CMP::TCData&, bool));
     static void OpenSettingsScreen();
+    // The consent screen at the origin with page `index` as its only page.
+    static void OpenGDPRScreen(int index);
     static void CMP_Completed();
     // What mediation is told: true when the user completed the screen with the mediation
     // vendor consented, or when the country needs no consent; false while that is unknown.

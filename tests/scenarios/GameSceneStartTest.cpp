@@ -49,8 +49,12 @@ TEST_F(GameSceneStartTest, StoredLevelComesUpWithThePlayerAtItsSpawnPointAndTheO
     StepSeconds(1.0);
     EXPECT_FALSE(CorvatGames::Loading::Instance()->gameObject().activeSelf());
     EXPECT_TRUE(log().Contains("level 4 (Level 04)"));
+    // The shipped start scene names no country-by-IP service: the consent manager warns that it
+    // decides on the device region. Nothing else may warn.
     for (const auto& e : log().entries())
-        if (e.level != engine::LogLevel::Log) ADD_FAILURE() << e.message;
+        if (e.level != engine::LogLevel::Log && e.message != "No country lookup host is set" &&
+            e.message != "Couldn't fetch the country IP, using system region")
+            ADD_FAILURE() << e.message;
 }
 
 TEST_F(GameSceneStartTest, AfterTheLastLevelTheLoopStartsAgainAtFive) {
