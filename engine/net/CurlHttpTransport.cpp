@@ -5,12 +5,14 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
 
 struct TransferState {
     HttpGetRequest request;
+    std::string caFile;  // empty: the system's store
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     bool overCap = false;
@@ -53,6 +55,10 @@ void Run(TransferState& state) {
 #endif
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!state.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, state.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, CurlHttpTransport::kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -91,8 +97,9 @@ void Run(TransferState& state) {
 
 class CurlTransfer : public HttpTransfer {
 public:
-    explicit CurlTransfer(const HttpGetRequest& request) : state_(std::make_unique<TransferState>()) {
+    CurlTransfer(const HttpGetRequest& request, const std::string& caFile) : state_(std::make_unique<TransferState>()) {
         state_->request = request;
+        state_->caFile = caFile;
         worker_ = std::thread([s = state_.get()] {
             Run(*s);
             s->done.store(true, std::memory_order_release);
@@ -123,8 +130,12 @@ CurlHttpTransport::CurlHttpTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+CurlHttpTransport::CurlHttpTransport(std::string trustedCertificatesFile) : CurlHttpTransport() {
+    caFile_ = std::move(trustedCertificatesFile);
+}
+
 std::unique_ptr<HttpTransfer> CurlHttpTransport::Begin(const HttpGetRequest& request) {
-    return std::make_unique<CurlTransfer>(request);
+    return std::make_unique<CurlTransfer>(request, caFile_);
 }
 
 }  // namespace engine
