@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/hud/DangerBar.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/enemy/EnemyModel.h"
 #include "gameplay/hub/GameManager.h"
 #include "gameplay/input/Joystick.h"
 #include "gameplay/hub/GameConfiguration.h"
@@ -86,8 +87,11 @@ void BM_HudFrame(benchmark::State& state) {
         GameObject& head = GameObject::Create("Head", &go.transform());
         head.transform().SetLocalPosition({0, 0.8f, 0});
         auto& e = go.AddComponent<Vellmark::Enemy>();
+        e.SetEnabled(false);  // dressed by hand; the driver places its marker
+        auto& model = go.AddComponent<Vellmark::EnemyModel>();
+        model.head = &head.transform();
+        e.enemyModel = &model;
         e.renderer = &body;
-        e.modelHead = &head.transform();
         e._isActivated = true;
         e.ActivateWarningRect();
         driver.enemies.push_back(&e);

@@ -1,5 +1,6 @@
 #include "content/GameConfigurationAsset.h"
 
+#include "content/CombatTemplates.h"
 #include "content/GameSceneTemplates.h"
 #include "content/HudTemplates.h"
 #include "content/LevelTemplates.h"
@@ -19,6 +20,7 @@ std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
     c->_arrowFXPooler = scene.arrowFXPooler;
     c->_uiController = scene.uiController;
     FillHudTemplates(*c);
+    FillCombatTemplates(*c);
     c->_gameLevels = LevelTemplates();
     return c;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/CombatTemplates.h"
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -46,7 +47,7 @@ GameSceneTemplates Register() {
     });
     t.arrowFXPooler = engine::Templates::Register("ArrowFXPooler", [](engine::GameObject& root) {
         root.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
-        root.AddComponent<Vellmark::ArrowFXPooler>();
+        BuildArrowFX(root);
     });
     t.uiController = engine::Templates::Register<engine::RectTransform>("UIController", [](engine::GameObject& root) {
         auto& ui = root.AddComponent<UIController>();

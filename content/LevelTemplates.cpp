@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "content/ContentLayers.h"
+#include "content/HudTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -14,10 +15,11 @@
 #include "engine/navigation/NavMeshSourceMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
+#include "engine/render/AudioClip.h"
+#include "engine/render/AudioSource.h"
 #include "engine/platform/Log.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/hud/EnemyText.h"
 #include "gameplay/common/EnumNames.h"
 #include "gameplay/input/RotateLimited.h"
 #include "gameplay/common/Surface.h"
@@ -38,11 +40,6 @@ using engine::Quaternion;
 using engine::Vector3;
 using Vellmark::LevelData;
 
-// Placeholder enemy body until enemies dress in their pooled models: a capsule
-// up to the neck and a sphere for the head, so sight lines and hits have
-// something of the right size to meet.
-constexpr float kBodyRadius = 0.3f;
-constexpr float kHeadRadius = 0.15f;
 constexpr float kAgentRadius = 0.4f;
 constexpr float kAgentHeight = 1.8f;
 
@@ -146,21 +143,22 @@ Vellmark::Enemy& BuildEnemy(const Vellmark::LevelEnemy& e, GameObject& parent) {
     agent.SetHeight(kAgentHeight);
     agent.SetEnabled(false);
     enemy.agent = &agent;
+    auto& audio = go.AddComponent<engine::AudioSource>();
+    audio.SetPlayOnAwake(false);
+    enemy.audioSource = &audio;
+    static const Vellmark::Enemy::Clips hits{engine::AudioClip::Create("Enemy hit 1", 0.5f),
+                                            engine::AudioClip::Create("Enemy hit 2", 0.5f)};
+    static const Vellmark::Enemy::Clips deaths{engine::AudioClip::Create("Enemy death 1", 1.0f),
+                                              engine::AudioClip::Create("Enemy death 2", 1.0f)};
+    static const Vellmark::Enemy::Clips headshots{engine::AudioClip::Create("Enemy headshot", 0.8f)};
+    enemy.hitSounds = hits;
+    enemy.deathSounds = deaths;
+    enemy.headshotSounds = headshots;
 
-    const float head = e.headHeight();
-    const float bodyHeight = head - kHeadRadius;
-    auto& body = go.AddComponent<engine::CapsuleCollider>();
-    body.SetRadius(kBodyRadius);
-    body.SetHeight(bodyHeight);
-    body.SetCenter({0, bodyHeight * 0.5f, 0});
-    go.AddComponent<Vellmark::Surface>().surfaceType = Vellmark::SurfaceType::Human;
-
-    GameObject& headGo = GameObject::Create("Head", go);
-    headGo.SetTag("Enemy");
-    headGo.SetLayer(ContentLayers::Enemy);
-    headGo.transform().SetLocalPosition({0, head, 0});
-    headGo.AddComponent<engine::SphereCollider>().SetRadius(kHeadRadius);
-    headGo.AddComponent<Vellmark::Surface>().surfaceType = Vellmark::SurfaceType::Head;
+    // Its body, weapon and helmet come from the pools on its first frame; the
+    // text above it is its own.
+    if (GameObject* text = engine::Instantiate(RegisterHudTemplates().enemyText, &go.transform()))
+        enemy.enemyText = text->GetComponent<EnemyText>();
     return enemy;
 }
 

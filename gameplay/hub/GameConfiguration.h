@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "gameplay/common/EnemyType.h"
 
 namespace Vellmark {
 
@@ -13,6 +14,8 @@ public:
     int _headshotMultiplier = 3;
     int _magazineSize = 10;
     std::vector<engine::Template> _enemyModels;
+    // The enemy type each body of _enemyModels serves, in the same order.
+    std::vector<EnemyType> _enemyModelTypes;
     engine::Template _gun;
     engine::Template _arrow;
     engine::Template _bullet;

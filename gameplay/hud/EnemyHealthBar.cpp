@@ -11,7 +11,7 @@
 
 namespace Vellmark {
 
-void EnemyHealthBar::Init(Enemy& enemy) { Init(enemy.modelHead.get()); }
+void EnemyHealthBar::Init(Enemy& enemy) { Init(enemy.head()); }
 
 void EnemyHealthBar::Init(engine::Transform* head) {
     if (head == nullptr) {

@@ -62,8 +62,8 @@ constexpr std::uint32_t kReplaySeed = 1357;
 
 // Cumulative hash after frames 500, 1000, ... 3000, on x86-64.
 constexpr std::array<std::uint64_t, kCheckpoints> kPinned{
-    0x5c9baf7b1837f06aull, 0xf0c3f1adee4be481ull, 0x22f46b24756041bbull,
-    0x37662becaf706931ull, 0x64f37bd2b879d5caull, 0x0c85e760c2492fabull,
+    0x6998cc8ec9416f9full, 0x86244c079731e9ecull, 0xe21b07623f9896ecull,
+    0x23791b23441884c1ull, 0x6e5dfc1519c5c60bull, 0xea8745a637aba74cull,
 };
 
 // FNV-1a over the bytes of every float of every transform.

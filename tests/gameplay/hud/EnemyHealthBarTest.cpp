@@ -7,6 +7,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/enemy/EnemyModel.h"
 #include "gameplay/hud/EnemyHealthBar.h"
 #include "gameplay/hud/EnemyText.h"
 
@@ -22,6 +23,7 @@ protected:
         head->SetPosition({1, 2, 3});
         head->SetRotation(engine::Quaternion::Euler(0, 30, 0));
         enemy = &Create("Enemy").AddComponent<Vellmark::Enemy>();
+        enemy->SetEnabled(false);  // no first frame: it is dressed by hand
         bar = dynamic_cast<EnemyHealthBar*>(gm->enemyHealthBarPooler().GetItem());
         enemy->healthBar = bar;
     }
@@ -36,7 +38,9 @@ protected:
 TEST_F(EnemyHealthBarTest, InitSitsOnTheHeadFull) {
     ASSERT_NE(bar, nullptr);
     bar->healthBarFill->SetFillAmount(0.2f);
-    enemy->modelHead = head;
+    auto& model = enemy->gameObject().AddComponent<Vellmark::EnemyModel>();
+    model.head = head;
+    enemy->enemyModel = &model;
     bar->Init(*enemy);
     EXPECT_EQ(bar->transform().parent(), head);
     EXPECT_EQ(bar->transform().position(), Vector3(1, 2, 3));

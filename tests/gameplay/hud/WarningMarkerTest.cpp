@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/enemy/EnemyModel.h"
+#include "gameplay/weapons/Gun.h"
 #include "gameplay/hud/WarningRect.h"
 
 using engine::Vector3;
@@ -41,8 +43,12 @@ protected:
         engine::GameObject& head = Create("Head", &go.transform());
         head.transform().SetLocalPosition({0, 0.8f, 0});
         Enemy& e = go.AddComponent<Enemy>();
+        // Dressed by hand: no first frame of its own, no body from the pools.
+        e.SetEnabled(false);
+        auto& model = go.AddComponent<Vellmark::EnemyModel>();
+        model.head = &head.transform();
+        e.enemyModel = &model;
         e.renderer = &body;
-        e.modelHead = &head.transform();
         e._isActivated = true;
         return e;
     }
@@ -112,7 +118,9 @@ TEST_F(WarningMarkerTest, TheWeaponsIgnoreMaskLetsTheRayPass) {
     glass.SetLayer(kGlass);
     glass.transform().SetPosition({0, 0, 5});
     glass.AddComponent<engine::BoxCollider>().SetSize({4, 4, 0.2f});
-    enemy->layerMaskToIgnore = engine::LayerMask::Layer(kGlass);
+    auto& gun = enemy->gameObject().AddComponent<Vellmark::Gun>();
+    gun.layerMaskToIgnore = engine::LayerMask::Layer(kGlass);
+    enemy->_gun = &gun;
     Frame();
     EXPECT_TRUE(enemy->_isVisible);
 }

@@ -9,6 +9,7 @@
 #include "../fixtures/GameFixture.h"
 #include "../fixtures/LevelGameScene.h"
 #include "content/ContentLayers.h"
+#include "content/GameConfigurationAsset.h"
 #include "content/LevelTemplates.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -21,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/enemy/Enemy.h"
+#include "gameplay/hub/GameManager.h"
 #include "gameplay/input/RotateLimited.h"
 #include "gameplay/levels/EnemyHideLocation.h"
 #include "gameplay/levels/GameLevel.h"
@@ -40,6 +42,15 @@ constexpr float kOnMesh = 0.5f;
 
 class LevelBringUpFixture : public vellmark_test::GameFixture {
 protected:
+    // A game manager (inactive: it loads nothing) over the authored
+    // configuration, so the enemies dress in their bodies on their first frame.
+    LevelBringUpFixture() : config(vellmark::content::MakeGameConfiguration()) {
+        engine::GameObject& go = Create("GameManager");
+        go.SetActive(false);
+        gm = &go.AddComponent<GameManager>();
+        gm->gameConfiguration = config.get();
+        GameManager::SetInstance(gm);
+    }
     // Brings the level up in the game manager's order, one frame between steps.
     GameLevel* BringUp(int index) {
         const auto& templates = vellmark::content::LevelTemplates();
@@ -58,13 +69,13 @@ protected:
         return level;
     }
     static Vector3 Head(const Enemy& e) {
-        const float h = e.behaviourType == EnemyBehaviourType::SittingTalking ||
-                                e.behaviourType == EnemyBehaviourType::SittingTalking2 ||
-                                e.behaviourType == EnemyBehaviourType::SittingIdle || e.isKneeling
-                            ? 1.1f
-                            : 1.65f;
-        return e.transform().position() + Vector3(0, h, 0);
+        const engine::Transform* head = e.head();
+        EXPECT_NE(head, nullptr) << e.gameObject().name() << " wears no body";
+        return head != nullptr ? head->position() : e.transform().position();
     }
+
+    std::unique_ptr<GameConfiguration> config;
+    GameManager* gm = nullptr;
 };
 
 class LevelContentTest : public LevelBringUpFixture, public ::testing::WithParamInterface<int> {};

@@ -1,3 +1,4 @@
+// Enemy: the warning marker that points at it and its health bar's return.
 #include "gameplay/enemy/Enemy.h"
 
 #include "engine/core/GameObject.h"
@@ -18,8 +19,6 @@
 
 namespace Vellmark {
 
-Enemy::Enemy() { RegisterMethod("ReturnHealthBar", &Enemy::ReturnHealthBar); }
-
 // --- HUD: the warning marker and the health bar -------------------------
 
 WarningRect* Enemy::warningRect() {
@@ -38,8 +37,8 @@ WarningRect* Enemy::warningRect() {
 }
 
 engine::Vector3 Enemy::_initialPosition() const {
-    const engine::Transform* head = modelHead.get();
-    return head != nullptr ? head->position() : engine::Vector3::zero();
+    const engine::Transform* h = head();
+    return h != nullptr ? h->position() : engine::Vector3::zero();
 }
 
 bool Enemy::IsVisible() {
@@ -50,7 +49,7 @@ bool Enemy::IsVisible() {
     if (cam == nullptr) return false;
     const engine::Vector3 origin = cam->transform().position();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, _initialPosition() - origin, hit, kSightDistance, ~layerMaskToIgnore))
+    if (!engine::Physics::Raycast(origin, _initialPosition() - origin, hit, kSightDistance, ~layerMaskToIgnore()))
         return false;
     const engine::Collider* seen = hit.collider.get();
     if (seen == nullptr || !seen->CompareTag("Enemy")) return false;
@@ -77,9 +76,15 @@ void Enemy::SetWarningLocation() {
     WarningRect* marker = _warningRect.get();
     const engine::Camera* cam = engine::Camera::main();
     if (marker == nullptr || cam == nullptr) return;
-    const engine::Vector3 s = cam->WorldToScreenPoint(_initialPosition() + engine::Vector3::up() * 0.5f);
+    engine::Vector3 s = cam->WorldToScreenPoint(_initialPosition() + engine::Vector3::up() * 0.5f);
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
+    // Behind the camera the projection comes out mirrored through the
+    // screen's centre: mirror it back, so the marker points the right way.
+    if (s.z < 0.0f) {
+        s.x = width - s.x;
+        s.y = height - s.y;
+    }
 
     // Horizontal tests first: a point off the left and the bottom points left.
     float angle = 0.0f;
@@ -100,6 +105,8 @@ void Enemy::SetWarningLocation() {
 void Enemy::ReturnHealthBar() {
     if (EnemyHealthBar* bar = healthBar.get()) {
         bar->Return();
+        // Pooled again: another enemy may take it.
+        healthBar = nullptr;
     } else {
         engine::Debug::LogError("Enemy '" + gameObject().name() + "' has no health bar to return");
     }
