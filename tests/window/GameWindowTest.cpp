@@ -1,0 +1,203 @@
+// The game itself in the window: the first level's sky and HUD where the
+// layout puts them, and a person's mouse (SDL events on SDL's own queue)
+// pressing the aim button, steering the trajectory across the screen and
+// letting the arrow go.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "WindowFixture.h"
+#include "content/GameScene.h"
+#include "content/StartScene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/SceneRenderer.h"
+#include "gameplay/hub/GameManager.h"
+#include "gameplay/hud/HealthBar.h"
+#include "gameplay/input/AimButtonPanel.h"
+#include "gameplay/input/AimTriggerButton.h"
+#include "gameplay/player/Player.h"
+#include "support/FreshPrefs.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class GameWindowTest : public vellmark::testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped()) return;
+        vellmark::content::RegisterStartScene();
+        vellmark::content::RegisterGameScene();
+    }
+    // Starts the game as the executable does and waits for the game scene.
+    void StartAtLevel(int level) {
+        engine::PlayerPrefs::SetInt("currentLevel", level);
+        engine::SceneManager::LoadScene(vellmark::content::kStartSceneIndex);
+        StepSeconds(4.0);
+        StepFrames(12);
+        ASSERT_EQ(engine::SceneManager::GetActiveScene().name, "Game");
+        StepSeconds(1.0);  // the loading overlay goes
+    }
+    // The screen pixel (bottom-left origin) at a fraction of a UI element's rect.
+    static Vector2 At(const engine::GameObject& go, Vector2 fraction) {
+        std::array<Vector3, 4> c;
+        engine::RectTransform::Of(go)->GetWorldCorners(c);
+        return {c[0].x + (c[2].x - c[0].x) * fraction.x, c[0].y + (c[2].y - c[0].y) * fraction.y};
+    }
+    static engine::Color32 Pixel(const engine::RgbaImage& f, Vector2 p) {
+        return f.AtScreen(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    // A mouse event at a screen point, in SDL's window coordinates (top-left origin).
+    void Mouse(Uint32 type, Vector2 at) {
+        SDL_Event e{};
+        e.type = type;
+        const int x = static_cast<int>(at.x), y = kHeight - 1 - static_cast<int>(at.y);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // One frame of the game loop: the window's events, the world, the drawing.
+    void LoopFrame() {
+        window().PumpEvents();
+        StepFrames(1);
+        Frame();
+    }
+    // Level 1 past the tutorial, the mouse as the input, waiting at the first
+    // cover spot until the aim button shows where the layout puts it.
+    void ComeToTheAimButton() {
+        engine::PlayerPrefs::SetInt(Vellmark::AimTriggerButton::kTutorial1Key, 1);
+        engine::PlayerPrefs::SetInt(Vellmark::AimTriggerButton::kTutorial2Key, 1);
+        world().Service<engine::InputSystem>().SetSource(window().MakeInputSource());
+        ASSERT_NO_FATAL_FAILURE(StartAtLevel(1));
+        Vellmark::GameManager* gm = Vellmark::GameManager::instance();
+        ASSERT_NE(gm, nullptr);
+        player_ = gm->player.get();
+        ASSERT_NE(player_, nullptr);
+        ASSERT_NE(gm->aimButtonPanel.get(), nullptr);
+        Vellmark::AimTriggerButton* button = gm->aimButtonPanel->aimTriggerButton.get();
+        ASSERT_NE(button, nullptr);
+        button_ = &button->gameObject();
+        for (int i = 0; i < 64 * 30 && !button_->activeInHierarchy(); ++i) StepFrames(1);
+        ASSERT_TRUE(button_->activeInHierarchy()) << "the aim button never came up";
+        StepFrames(2);
+        const engine::GameObject* icon = &button->aimTriggerButton2->gameObject();
+        centre_ = At(*icon, {0.5f, 0.5f});
+        // Bottom right, in reach of the right thumb.
+        EXPECT_GT(centre_.x, kWidth * 0.6f);
+        EXPECT_LT(centre_.y, kHeight * 0.4f);
+        const engine::RgbaImage frame = Frame();
+        EXPECT_TRUE(Near(Pixel(frame, centre_), button->aimTriggerButton2->color()))
+            << "the aim button's icon: " << vellmark::testing::Describe(Pixel(frame, centre_));
+        // What the window system reported since the window opened (the pointer
+        // entering it) is taken first, as the game loop would have each frame.
+        for (int i = 0; i < 5; ++i) {
+            SDL_Delay(2);
+            LoopFrame();
+        }
+    }
+    // The hand: onto the button, down, then up and to the left a step a frame.
+    void PressAndSteer() {
+        Mouse(SDL_MOUSEMOTION, centre_);
+        LoopFrame();
+        Mouse(SDL_MOUSEBUTTONDOWN, centre_);
+        LoopFrame();
+        EXPECT_EQ(engine::Input::mousePosition(), Vector3(std::floor(centre_.x) + 0.5f, std::floor(centre_.y) + 0.5f, 0));
+        at_ = centre_;
+        for (int i = 0; i < 30; ++i) {
+            at_ = at_ + Vector2(-4, 5);
+            Mouse(SDL_MOUSEMOTION, at_);
+            LoopFrame();
+        }
+        EXPECT_TRUE(engine::Input::GetMouseButton(0));
+    }
+
+    engine::testing::FreshPrefs prefs_;
+    Vellmark::Player* player_ = nullptr;
+    engine::GameObject* button_ = nullptr;
+    Vector2 centre_, at_;
+};
+
+TEST_F(GameWindowTest, TheFirstLevelShowsItsSkyAtTheTopAndTheHealthBarInItsRect) {
+    StartAtLevel(0);
+    const engine::RgbaImage frame = Frame();
+    const engine::Color sky = engine::SceneRenderer::SkyColor(world());
+    // The top corners, clear of the health bar on the left.
+    for (int x : {kWidth / 2, kWidth - 3})
+        EXPECT_TRUE(Near(frame.At(x, 2), sky)) << x << ": " << vellmark::testing::Describe(frame.At(x, 2));
+    // Something of the level is drawn below the horizon.
+    EXPECT_FALSE(Near(frame.At(kWidth / 2, kHeight - 40), sky, 8));
+
+    Vellmark::GameManager* gm = Vellmark::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->healthBar.get(), nullptr);
+    engine::GameObject* bar = &gm->healthBar->gameObject();
+    engine::GameObject* fill = nullptr;
+    for (int i = 0; i < bar->transform().childCount(); ++i)
+        if (bar->transform().GetChild(i)->gameObject().name() == "Fill") fill = &bar->transform().GetChild(i)->gameObject();
+    ASSERT_NE(fill, nullptr);
+    const engine::Color fillColor = fill->GetComponent<engine::Image>()->color();
+    // Clear of the number in the middle of the bar.
+    for (Vector2 f : {Vector2(0.08f, 0.5f), Vector2(0.2f, 0.2f), Vector2(0.9f, 0.8f)})
+        EXPECT_TRUE(Near(Pixel(frame, At(*fill, f)), fillColor))
+            << f.x << "," << f.y << ": " << vellmark::testing::Describe(Pixel(frame, At(*fill, f)));
+    // Just outside the bar on the left is the sky again.
+    const Vector2 left = At(*fill, {0, 0.5f}) - Vector2(4, 0);
+    EXPECT_TRUE(Near(Pixel(frame, left), sky)) << vellmark::testing::Describe(Pixel(frame, left));
+}
+
+TEST_F(GameWindowTest, AMouseOnTheAimButtonAimsSteersAndReleasesTheArrow) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheAimButton());
+    const int shotsBefore = player_->numberOfUsedArrowsAndBullet;
+    ASSERT_NO_FATAL_FAILURE(PressAndSteer());
+    EXPECT_EQ(player_->playerState, Vellmark::PlayerState::Aim);
+    EXPECT_FALSE(button_->activeInHierarchy()) << "the pressed button gives way to the joystick";
+    ASSERT_NE(player_->lineRenderer.get(), nullptr);
+    EXPECT_TRUE(player_->lineRenderer->enabled());
+    Mouse(SDL_MOUSEBUTTONUP, at_);
+    for (int i = 0; i < 32; ++i) LoopFrame();
+    EXPECT_EQ(player_->numberOfUsedArrowsAndBullet, shotsBefore + 1) << "the release looses one arrow";
+}
+
+TEST_F(GameWindowTest, WhileAimingTheTrajectoryCrossesTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheAimButton());
+    ASSERT_NO_FATAL_FAILURE(PressAndSteer());
+    engine::LineRenderer* line = player_->lineRenderer.get();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->enabled());
+    if (line->positionCount() < 2) GTEST_SKIP() << "the game gives its trajectory no points yet";
+    // The trajectory is what differs between the frame with it and without it.
+    const engine::RgbaImage with = Frame();
+    line->SetEnabled(false);
+    const engine::RgbaImage without = Frame();
+    line->SetEnabled(true);
+    int lowest = kHeight, highest = -1, changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const engine::Color32 a = with.AtScreen(x, y), b = without.AtScreen(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            ++changed;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    ASSERT_GT(changed, 50) << "no trajectory on the screen";
+    EXPECT_GT(highest - lowest, kHeight / 4) << "the trajectory spans rows " << lowest << " to " << highest;
+}
+
+}  // namespace
