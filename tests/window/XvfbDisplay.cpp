@@ -62,6 +62,9 @@ struct Server {
         setenv("DISPLAY", (":" + number).c_str(), 1);
         // Mesa's software renderer: the same pixels on every machine.
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        // Drawn on the test's own thread: no renderer threads are left running
+        // when the leak check stops the process at exit.
+        setenv("LP_NUM_THREADS", "0", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ok = true;
     }
