@@ -14,7 +14,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 
 using namespace vellmark::fuzz;
 
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::LogCapture log;  // records (and so formats) every message, prints none
+    const CheckedLog log;
     engine::AnimatorControllerLoadResult loaded =
         engine::AnimatorControllerLoader::FromJson(AsText(data, size), "fuzz/animator.controller.json");
     if (!loaded) {

@@ -13,7 +13,6 @@
 #include "FuzzInput.h"
 #include "ScratchFolder.h"
 #include "engine/math/Vector3.h"
-#include "engine/platform/Log.h"
 #include "engine/storage/JsonField.h"
 #include "engine/storage/JsonFileStore.h"
 
@@ -66,7 +65,7 @@ std::string Identity(const Record& r) { return engine::JsonUtility::ToJson(r); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder folder;
-    engine::LogCapture log;  // records (and so formats) every message, prints none
+    const CheckedLog log;
     const std::string input(AsText(data, size));
     const std::string path = folder.Fresh("settings.json", input);
 

@@ -8,14 +8,13 @@
 
 #include "FuzzInput.h"
 #include "ScratchFolder.h"
-#include "engine/platform/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 using namespace vellmark::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder folder;
-    engine::LogCapture log;  // records (and so formats) every message, prints none
+    const CheckedLog log;
     const std::string input(AsText(data, size));
     const std::string path = folder.Fresh("prefs.db", input);
 

@@ -28,10 +28,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::LogCapture log;  // records (and so formats) every message, prints none
+    const CheckedLog log;
     Vellmark::LevelFileResult file = Vellmark::LevelFile::Parse(AsText(data, size), "fuzz/level.json");
     if (!file) {
         Require(!file.error().empty(), "a refused level file gave no error");
+        engine::Debug::LogError(file.error());  // as the game logs a level it cannot use
         return 0;
     }
     engine::World world;

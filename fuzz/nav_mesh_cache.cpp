@@ -11,13 +11,12 @@
 #include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshQuery.h"
-#include "engine/platform/Log.h"
 
 using namespace vellmark::fuzz;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const ScratchFolder folder;
-    engine::LogCapture log;  // records (and so formats) every message, prints none
+    const CheckedLog log;
     const NavMeshCacheInput& level = CachedLevel();
     const engine::NavMeshGeometry geometry = level.soup.geometry();
     const engine::NavMeshCache cache(folder.path());
