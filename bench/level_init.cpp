@@ -94,6 +94,8 @@ void LevelInit(benchmark::State& state, bool cached) {
     state.counters["frames"] = frames;
     state.counters["polygons"] = polygons;
     state.counters["errors"] = log.Count(engine::LogLevel::Error);
+    // A kept mesh the cache refuses is warned about and built again: a warm start that is cold.
+    state.counters["warnings"] = log.Count(engine::LogLevel::Warning);
     for (const auto& e : log.entries())
         if (e.level == engine::LogLevel::Error) {
             state.SetLabel("first error: " + e.message);

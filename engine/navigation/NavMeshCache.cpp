@@ -3,6 +3,8 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -77,8 +79,87 @@ std::uint64_t Hash(std::string_view bytes) { return MethodId::Hash(bytes); }
 
 constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
+struct PlanePoint {
+    double x, z;
+};
+
+// Which side of the edge a -> b the point p lies on, as Detour's polygon tests read it:
+// at or above 0 inside, below 0 outside.
+double Side(PlanePoint a, PlanePoint b, PlanePoint p) { return (b.z - a.z) * (p.x - a.x) - (b.x - a.x) * (p.z - a.z); }
+
+// The geometry Detour's walks across a mesh rely on and never check: each polygon convex
+// and wound as Detour winds them (every corner on the inner side of every edge), each
+// neighbour in the tile sharing the edge (its two vertices, the other way round) and naming
+// this polygon back, each link to the next tile on an edge that lies on the tile's border
+// at the side it names, facing out. A ray steps from a polygon to the neighbour across the
+// edge it leaves by; with this it always steps forward, else it can step back and forth
+// without end. Vertices lie within the tile's bounds, give or take a cell.
+bool SoundPolygons(const dtMeshHeader& h, const float* vertexData, const char* polyData) {
+    const auto point = [&](int v) {
+        float xz[3];
+        std::memcpy(xz, vertexData + 3 * static_cast<std::size_t>(v), sizeof xz);
+        return PlanePoint{xz[0], xz[2]};
+    };
+    const auto poly = [&](int i) {
+        dtPoly p;
+        std::memcpy(&p, polyData + static_cast<std::size_t>(i) * sizeof(dtPoly), sizeof p);
+        return p;
+    };
+    const double cell = 1.0 / static_cast<double>(h.bvQuantFactor);
+    const double reach = std::max({std::fabs(h.bmin[0]), std::fabs(h.bmin[2]), std::fabs(h.bmax[0]), std::fabs(h.bmax[2])});
+    // Vertices are floats: corners that lie on one line may come out a rounding off it.
+    const double rounding = 8.0 * static_cast<double>(FLT_EPSILON) * (reach + 1.0);
+    const double slack = cell + rounding;
+    for (int v = 0; v < h.vertCount; ++v) {
+        const PlanePoint q = point(v);
+        if (q.x < h.bmin[0] - slack || q.x > h.bmax[0] + slack || q.z < h.bmin[2] - slack || q.z > h.bmax[2] + slack)
+            return false;
+    }
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly p = poly(i);
+        const int n = p.vertCount;
+        for (int k = 0; k < n; ++k)
+            for (int m = k + 1; m < n; ++m)
+                if (p.verts[k] == p.verts[m]) return false;
+        for (int k = 0; k < n; ++k) {
+            const PlanePoint a = point(p.verts[k]), b = point(p.verts[(k + 1) % n]);
+            const double length = std::hypot(b.x - a.x, b.z - a.z);
+            for (int m = 0; m < n; ++m) {
+                const PlanePoint c = point(p.verts[m]);
+                if (Side(a, b, c) < -(length + std::hypot(c.x - a.x, c.z - a.z)) * rounding) return false;
+            }
+            const unsigned short nei = p.neis[k];
+            if (nei == 0) continue;
+            if ((nei & DT_EXT_LINK) == 0) {
+                const int j = nei - 1;
+                if (j == i) return false;
+                const dtPoly q = poly(j);
+                bool named = false;
+                for (int m = 0; m < q.vertCount && !named; ++m)
+                    named = q.verts[m] == p.verts[(k + 1) % n] && q.verts[(m + 1) % q.vertCount] == p.verts[k] &&
+                            q.neis[m] == i + 1;
+                if (!named) return false;
+                continue;
+            }
+            // Sides as Detour numbers them: 0 towards +x, 2 towards +z, 4 towards -x, 6 towards -z.
+            // The edge lies on that border, and the polygon on this side of it.
+            bool onBorder = false;
+            switch (nei & 0xff) {
+                case 0: onBorder = a.x == b.x && b.z < a.z && std::fabs(a.x - h.bmax[0]) <= slack; break;
+                case 2: onBorder = a.z == b.z && b.x > a.x && std::fabs(a.z - h.bmax[2]) <= slack; break;
+                case 4: onBorder = a.x == b.x && b.z > a.z && std::fabs(a.x - h.bmin[0]) <= slack; break;
+                case 6: onBorder = a.z == b.z && b.x < a.x && std::fabs(a.z - h.bmin[2]) <= slack; break;
+                default: break;
+            }
+            if (!onBorder) return false;
+        }
+    }
+    return true;
+}
+
 // The checks Detour leaves to whoever made the data: the sections fit the size exactly,
-// and every index stays inside its array. A tile that fails is never handed to Detour.
+// every index stays inside its array, and the polygons are sound (above). A tile that
+// fails is never handed to Detour.
 bool ValidTile(std::string_view bytes) {
     if (bytes.size() < sizeof(dtMeshHeader)) return false;
     dtMeshHeader h;
@@ -92,6 +173,7 @@ bool ValidTile(std::string_view bytes) {
     for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0],
                     h.bmax[1], h.bmax[2], h.bvQuantFactor})
         if (!std::isfinite(f)) return false;
+    if (!(h.bvQuantFactor > 0.0f) || !(h.bmin[0] <= h.bmax[0]) || !(h.bmin[2] <= h.bmax[2])) return false;
     const auto n = [](int count, std::size_t each) { return Align4(static_cast<std::size_t>(count) * each); };
     const std::size_t header = Align4(sizeof(dtMeshHeader));
     const std::size_t verts = n(h.vertCount, 3 * sizeof(float));
@@ -152,7 +234,7 @@ bool ValidTile(std::string_view bytes) {
         // A leaf names its polygon; an inner node how many nodes to skip.
         if (node.i >= 0 ? node.i >= h.polyCount : static_cast<long long>(i) - node.i > h.bvNodeCount) return false;
     }
-    return true;
+    return SoundPolygons(h, vertexData, polyData);
 }
 
 void Warn(const std::string& path, std::string_view problem) {

@@ -3,6 +3,7 @@
 // ever used when it holds exactly the mesh of the input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <DetourNavMesh.h>
@@ -18,12 +19,15 @@
 #include "engine/core/MethodId.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCache.h"
+#include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshQuery.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ManualExecutor.h"
+#include "engine/platform/Result.h"
 #include "engine/platform/TaskExecutor.h"
 #include "engine/platform/ThreadPool.h"
 #include "engine/storage/Files.h"
+#include "fuzz/NavMeshCacheInput.h"
 #include "NavTestLevel.h"
 
 using namespace engine;
@@ -228,6 +232,216 @@ TEST_F(NavMeshCacheTest, AStaleOrDamagedFileIsRebuiltNeverUsed) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning, path));
         EXPECT_EQ(Read(path), good) << "written again";
     }
+}
+
+// Whether the queries a level makes end, within `seconds`, on whatever the cache loads for
+// this input. Run in a child process, so a query that never returns fails the test instead
+// of hanging it.
+bool QueriesEndOnTheKeptMesh(const NavMeshCache& cache, const NavMeshGeometry& geometry,
+                             const NavMeshBuildSettings& settings, unsigned seconds) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::alarm(seconds);
+        LogCapture quiet;
+        if (const std::unique_ptr<NavMeshData> mesh = cache.Load(geometry, settings)) {
+            NavMeshQuery q(*mesh);
+            const Vector3 points[] = {{-10, 0, -10}, {10, 0, 10}, {3, 1.2f, 2}, {-6, 0, 4}, {0, 0, 0}, {8, 0, -7}};
+            NavMeshPath path;
+            NavMeshHit hit;
+            for (const Vector3& from : points) {
+                const NavMeshLocation start = q.FindNearest(from, kSearch);
+                for (const Vector3& to : points) {
+                    (void)q.CalculatePath(from, to, kSearch, path);
+                    if (!start.valid()) continue;
+                    (void)q.Raycast(start, to, hit);
+                    bool corridorValid = false;
+                    (void)q.MoveAlongSurface(start, to, nullptr, corridorValid);
+                }
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One tile of a kept file, edited in place the way a damaged or hand-made file differs
+// from what the builder writes: its polygons and vertices as Detour lays them out.
+class KeptTile {
+public:
+    KeptTile(std::string& body, int index) : body_(body) {
+        std::uint64_t keySize = 0;
+        std::memcpy(&keySize, body_.data() + 8, sizeof keySize);
+        at_ = 16 + keySize + 16 + 24 + 20 + 12;
+        for (int t = 0;; ++t) {
+            std::uint32_t size = 0;
+            std::memcpy(&size, body_.data() + at_, sizeof size);
+            at_ += sizeof size;
+            if (t == index) break;
+            at_ += size;
+        }
+        std::memcpy(&header_, body_.data() + at_, sizeof header_);
+    }
+    static int Count(const std::string& body) {
+        std::uint64_t keySize = 0;
+        std::memcpy(&keySize, body.data() + 8, sizeof keySize);
+        std::uint32_t count = 0;
+        std::memcpy(&count, body.data() + 16 + keySize + 16 + 24 + 20 + 8, sizeof count);
+        return static_cast<int>(count);
+    }
+    int polygons() const { return header_.polyCount; }
+    dtPoly Poly(int i) const {
+        dtPoly p;
+        std::memcpy(&p, body_.data() + PolyAt(i), sizeof p);
+        return p;
+    }
+    void SetPoly(int i, const dtPoly& p) { std::memcpy(body_.data() + PolyAt(i), &p, sizeof p); }
+    Vector3 Vertex(int i) const {
+        Vector3 v;
+        std::memcpy(&v, body_.data() + VertexAt(i), sizeof v);
+        return v;
+    }
+    void SetVertex(int i, Vector3 v) { std::memcpy(body_.data() + VertexAt(i), &v, sizeof v); }
+    float maxX() const { return header_.bmax[0]; }
+
+private:
+    std::size_t VertexAt(int i) const { return at_ + (sizeof(dtMeshHeader) + 3) / 4 * 4 + static_cast<std::size_t>(i) * 12; }
+    std::size_t PolyAt(int i) const {
+        return VertexAt(header_.vertCount) + static_cast<std::size_t>(i) * sizeof(dtPoly);
+    }
+    std::string& body_;
+    std::size_t at_ = 0;
+    dtMeshHeader header_;
+};
+
+bool Inner(unsigned short nei) { return nei != 0 && (nei & DT_EXT_LINK) == 0; }
+
+// A kept mesh whose polygons overlap, fold or point at neighbours that are not there makes
+// Detour's walks across the mesh (rays above all) step back and forth without end. Such a
+// file passes every count and index check and even its checksum (a file made on purpose
+// does), so the cache must look at the geometry itself: convex polygons wound as Detour
+// winds them, neighbours that share the edge and name each other, tile links on the tile's
+// border. Any file that is not so is refused and the mesh built again.
+TEST_F(NavMeshCacheTest, AKeptMeshOfUnsoundGeometryIsRebuiltNeverUsed) {
+    const NavMeshCache cache(folder.string());
+    const std::string path = cache.PathFor(soup.geometry(), settings);
+    Through(cache);
+    const std::string good = Read(path);
+    const std::string body = good.substr(0, good.size() - sizeof(std::uint64_t));
+    const auto sealed = [](std::string b) { return vellmark::fuzz::Sealed(b); };
+    // A polygon with a neighbour in its tile (and that neighbour's edge).
+    const auto firstLinked = [](const KeptTile& t, int& edge) {
+        for (int i = 0; i < t.polygons(); ++i) {
+            const dtPoly p = t.Poly(i);
+            for (edge = 0; edge < p.vertCount; ++edge)
+                if (Inner(p.neis[edge])) return i;
+        }
+        return -1;
+    };
+    // The first tile that has one, and a third polygon: the edits below are made there.
+    std::string scratch = body;
+    int tile = 0, unused = 0;
+    const auto suits = [&](const KeptTile& t) { return t.polygons() >= 3 && firstLinked(t, unused) >= 0; };
+    while (tile < KeptTile::Count(body) && !suits(KeptTile(scratch, tile))) ++tile;
+    ASSERT_LT(tile, KeptTile::Count(body));
+
+    std::string reversed = body;
+    {
+        KeptTile t(reversed, tile);
+        int edge = 0;
+        const int i = firstLinked(t, edge);
+        ASSERT_GE(i, 0);
+        dtPoly p = t.Poly(i);
+        const dtPoly was = p;
+        const int n = p.vertCount;
+        for (int k = 0; k < n; ++k) {
+            p.verts[k] = was.verts[n - 1 - k];
+            p.neis[k] = was.neis[(2 * n - 2 - k) % n];  // the same edges, walked the other way
+        }
+        t.SetPoly(i, p);
+    }
+    std::string stranger = body;
+    {
+        KeptTile t(stranger, tile);
+        int edge = 0;
+        const int i = firstLinked(t, edge);
+        ASSERT_GE(i, 0);
+        dtPoly p = t.Poly(i);
+        int other = 0;
+        while (other == i || other + 1 == p.neis[edge]) ++other;
+        ASSERT_LT(other, t.polygons());
+        p.neis[edge] = static_cast<unsigned short>(other + 1);
+        t.SetPoly(i, p);
+    }
+    std::string folded = body;
+    {
+        KeptTile t(folded, tile);
+        const dtPoly p = t.Poly(0);
+        // The middle of three corners mirrored across the line through the other two.
+        const Vector3 a = t.Vertex(p.verts[0]), b = t.Vertex(p.verts[1]), c = t.Vertex(p.verts[2]);
+        t.SetVertex(p.verts[1], Vector3(a.x + c.x - b.x, b.y, a.z + c.z - b.z));
+    }
+    std::string inwardLink = body;
+    {
+        KeptTile t(inwardLink, tile);
+        bool made = false;
+        for (int i = 0; i < t.polygons() && !made; ++i) {
+            dtPoly p = t.Poly(i);
+            for (int k = 0; k < p.vertCount && !made; ++k) {
+                const Vector3 a = t.Vertex(p.verts[k]), b = t.Vertex(p.verts[(k + 1) % p.vertCount]);
+                if (p.neis[k] != 0 || a.x > t.maxX() - 1.0f || b.x > t.maxX() - 1.0f) continue;
+                p.neis[k] = DT_EXT_LINK | 0;  // a link to the next tile east, on a wall well inside this one
+                t.SetPoly(i, p);
+                made = true;
+            }
+        }
+        ASSERT_TRUE(made);
+    }
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a polygon wound the other way", sealed(reversed)},
+        {"a neighbour that does not share the edge", sealed(stranger)},
+        {"a corner folded across its polygon", sealed(folded)},
+        {"a link to the next tile on a wall inside this one", sealed(inwardLink)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(path, c.file);
+        EXPECT_TRUE(QueriesEndOnTheKeptMesh(cache, soup.geometry(), settings, 20));
+        LogCapture log;
+        EXPECT_EQ(cache.Load(soup.geometry(), settings), nullptr);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "damaged (tile " + std::to_string(tile)));
+        EXPECT_TRUE(Through(cache) == fresh) << "the mesh built again";
+        EXPECT_TRUE(Read(path) == good) << "written again";
+    }
+}
+
+// The fuzzer's file: the mesh of its level with a tile's vertices moved so that polygons
+// overlap; a ray across it never ended.
+TEST_F(NavMeshCacheTest, TheFuzzersOverlappingTilesAreRefused) {
+    const vellmark::fuzz::NavMeshCacheInput& level = vellmark::fuzz::CachedLevel();
+    const NavMeshGeometry geometry = level.soup.geometry();
+    const NavMeshCache cache(folder.string());
+    const std::string path = cache.PathFor(geometry, level.settings);
+    const std::filesystem::path reproducer =
+        std::filesystem::path(VELLMARK_SOURCE_DIR) / "fuzz/regressions/nav_mesh_cache/raycast_never_ends.bin";
+    const Result<std::string> body = Files::ReadAllText(reproducer.string(), NavMeshCache::kMaxFileBytes);
+    ASSERT_TRUE(body) << body.error();
+    std::filesystem::create_directories(folder);
+    Write(path, vellmark::fuzz::Sealed(body.value()));
+    EXPECT_TRUE(QueriesEndOnTheKeptMesh(cache, geometry, level.settings, 20));
+    LogCapture log;
+    EXPECT_EQ(cache.Load(geometry, level.settings), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "damaged (tile"));
+    const auto rebuilt = cache.LoadOrBuild(geometry, level.settings);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_TRUE(NavMeshCache::TileBytes(*rebuilt) == NavMeshCache::TileBytes(*NavMeshBuilder::Build(geometry, level.settings)))
+        << "the mesh built again";
 }
 
 TEST_F(NavMeshCacheTest, AFailedWriteIsLoggedAndTheBuiltMeshUsed) {
