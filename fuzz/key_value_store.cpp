@@ -32,8 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             store.DeleteKey("level");
         }
     }
+    // The input is the main file alone: a kept copy is that file byte for byte, and no log
+    // or index is kept beside it, since none was found.
     for (const std::string& other : folder.Others(path)) {
-        if (other.find(".corrupt-") == std::string::npos) continue;
+        const std::size_t mark = other.find(".corrupt-");
+        if (mark == std::string::npos) continue;
+        const bool sideFile = other.find('-', mark + 9) != std::string::npos;
+        Require(!sideFile, "a log or index was kept aside that was not found", other);
         Require(ScratchFolder::Read(other) == input, "the kept-aside file is not the file found", other);
     }
 

@@ -225,8 +225,13 @@ KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::stri
     std::string message = sqlite3_errmsg(db);
     sqlite3_finalize(check);
     if (rc != SQLITE_ROW) {
-        return IsCorruption(rc) ? finish(Verdict::Damaged, "integrity check: " + message)
-                                : finish(Verdict::Unusable, "integrity check could not run: " + message);
+        // A plain error of SQLite's own read-only statement on a file that is there comes
+        // from the file's content ("unsupported file format"): left in place it would keep
+        // every later run from storing anything. Busy, locked, I/O and the like are not the
+        // file's fault and leave it be.
+        const bool damaged = IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR;
+        return damaged ? finish(Verdict::Damaged, "integrity check: " + message)
+                       : finish(Verdict::Unusable, "integrity check could not run: " + message);
     }
     if (verdict != "ok") return finish(Verdict::Damaged, verdict);
     // Nothing but our table and its key index: a trigger or view would run code of the file's
@@ -262,27 +267,34 @@ KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::stri
     return finish(Verdict::Sound, {});
 }
 
-bool KeyValueStore::KeepDamaged(const std::string& path, const Result<std::string>& index,
+bool KeyValueStore::KeepDamaged(const std::string& path, const Result<std::string>& index, bool hadLog,
                                 const std::string& problem) {
+    // SQLite's account of the damage spans lines and quotes names and text of the file.
+    const std::string why = EscapeForLog(problem);
     std::string keptAs;
     Result<> kept = Files::KeepAside(path, &keptAs);
     if (!kept) {
-        Debug::LogError("key-value store " + path + " is corrupt (" + problem + ") and cannot be moved aside: " +
+        Debug::LogError("key-value store " + path + " is corrupt (" + why + ") and cannot be moved aside: " +
                         kept.error() + "; keeping values in memory only");
         return false;
     }
     // The log and the index belong to the damaged file: they go with it, under the names
-    // SQLite looks for next to the kept copy.
+    // SQLite looks for next to the kept copy. A log that was not found is the inspection's
+    // own, empty: it is dropped, so the kept copy stays exactly what was found.
     std::string note;
-    if (Files::Exists(path + "-wal") && ::rename((path + "-wal").c_str(), (keptAs + "-wal").c_str()) != 0)
+    if (!hadLog) {
+        Result<> noLog = Files::Delete(path + "-wal");
+        if (!noLog) note = "; " + noLog.error();
+    } else if (Files::Exists(path + "-wal") && ::rename((path + "-wal").c_str(), (keptAs + "-wal").c_str()) != 0) {
         note = "; its log could not be kept with it";
+    }
     if (index) {
         Result<> written = Files::WriteAllTextAtomic(keptAs + "-shm", index.value());
         if (!written) note += "; its index could not be kept with it: " + written.error();
     }
     Result<> dropped = Files::Delete(path + "-shm");
     if (!dropped) note += "; " + dropped.error();
-    Debug::LogError("key-value store " + path + " is corrupt (" + problem + "); kept as " + keptAs + note +
+    Debug::LogError("key-value store " + path + " is corrupt (" + why + "); kept as " + keptAs + note +
                     ", starting a fresh store");
     return true;
 }
@@ -292,18 +304,21 @@ bool KeyValueStore::Open(const std::string& path) {
     values_.clear();
     path_ = path;
     std::string error;
-    // Taken before the inspection, which may refresh the index of a store in WAL mode.
+    // Taken before the inspection, which may refresh the index of a store in WAL mode, or
+    // make an empty log beside one found without its log.
     Result<std::string> index =
         Files::Exists(path + "-shm") ? Files::ReadAllText(path + "-shm") : Result<std::string>::Fail("none");
+    const bool hadLog = Files::Exists(path + "-wal");
     Verdict verdict = Inspect(path, error);
-    if (verdict == Verdict::Damaged && !KeepDamaged(path, index, error)) return false;
+    if (verdict == Verdict::Damaged && !KeepDamaged(path, index, hadLog, error)) return false;
     bool corrupt = false;
     if (OpenFile(path, error, corrupt)) return true;
     // Damage the inspection could not see, found while reading every value.
-    if (corrupt && verdict != Verdict::Damaged && KeepDamaged(path, Result<std::string>::Fail("none"), error) &&
-        OpenFile(path, error, corrupt))
+    if (corrupt && verdict != Verdict::Damaged &&
+        KeepDamaged(path, Result<std::string>::Fail("none"), hadLog, error) && OpenFile(path, error, corrupt))
         return true;
-    Debug::LogError("key-value store " + path + " cannot be opened (" + error + "); keeping values in memory only");
+    Debug::LogError("key-value store " + path + " cannot be opened (" + EscapeForLog(error) +
+                    "); keeping values in memory only");
     return false;
 }
 

@@ -104,8 +104,9 @@ private:
     // Reads the file as found, writing nothing to it.
     Verdict Inspect(const std::string& path, std::string& error) const;
     // Moves a damaged file with its log and index aside; `index` is the index's content
-    // from before the inspection (an inspection may refresh it).
-    bool KeepDamaged(const std::string& path, const Result<std::string>& index, const std::string& problem);
+    // from before the inspection (an inspection may refresh it), `hadLog` whether a log was
+    // found beside it (an inspection of a file in WAL mode makes an empty one).
+    bool KeepDamaged(const std::string& path, const Result<std::string>& index, bool hadLog, const std::string& problem);
     bool OpenFile(const std::string& path, std::string& error, bool& corrupt);
     bool EndBatch();
     // The in-memory copy made again from the file.

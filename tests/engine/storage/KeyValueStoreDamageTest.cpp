@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -69,6 +70,23 @@ TEST(KeyValueStoreDamage, IsCheckedBeforeAnyWriteAndKeptExactlyAsFound) {
              Overwrite(f, 18, 20);  // the header's WAL marks, now garbage
              Overwrite(f, 4096, 40000);
          }},
+        {"damaged pages of a store in WAL mode whose log is gone",
+         [](const std::string& f) {
+             // Opening it, even to read, makes an empty log beside it: that is not what was found.
+             StoreWithLog(f);
+             std::filesystem::remove(f + "-wal");
+             std::filesystem::remove(f + "-shm");
+             Overwrite(f, 4096, 40000);
+         }},
+        {"a header naming a file format SQLite does not know",
+         [](const std::string& f) {
+             // SQLite refuses to read it at all ("unsupported file format"): left in place, it
+             // would keep every later run from storing anything.
+             StoreWithLog(f);
+             std::filesystem::remove(f + "-wal");
+             std::filesystem::remove(f + "-shm");
+             Overwrite(f, 44, 48);  // the schema format number
+         }},
         {"a database of another shape",
          [](const std::string& f) {
              sqlite3* db = nullptr;
@@ -110,6 +128,12 @@ TEST(KeyValueStoreDamage, IsCheckedBeforeAnyWriteAndKeptExactlyAsFound) {
         EXPECT_EQ(Bytes(kept + "-wal"), found[1]) << c.what << ": its log as found";
         EXPECT_EQ(Bytes(kept + "-shm"), found[2]) << c.what << ": its index as found";
         EXPECT_TRUE(store.SetInt("fresh", 1)) << c.what;
+        // What SQLite says of a damaged file (names and text from the file among it) is
+        // outside text: one log line each, escaped.
+        for (const engine::LogEntry& entry : log.entries())
+            EXPECT_TRUE(std::none_of(entry.message.begin(), entry.message.end(),
+                                     [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+                << c.what << ": " << entry.message;
     }
 }
 
