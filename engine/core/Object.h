@@ -60,7 +60,8 @@ private:
 
 // Deferred to the end of the frame (or `delay` seconds of game time later);
 // the rest of the calling code still runs. A GameObject goes with its children
-// and components; a Component alone is removed from its object.
+// and components; a Component alone is removed from its object. A delay that is not a
+// finite number is a logged error, and nothing is destroyed.
 void Destroy(Object* object, float delay = 0.0f);
 inline void Destroy(Object& object, float delay = 0.0f) { Destroy(&object, delay); }
 // At once, with OnDisable/OnDestroy. For engine code; game code uses Destroy.

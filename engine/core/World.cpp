@@ -9,6 +9,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/LogEscape.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/time/DelayedCallQueue.h"
 #include "engine/time/RoutineScheduler.h"
@@ -288,6 +289,13 @@ void World::DestroyDeferred(Object& object, float delay) {
     if (dynamic_cast<Transform*>(&object) != nullptr) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead ('" +
                         static_cast<Transform&>(object).gameObject().name() + "')");
+        return;
+    }
+    // As for delayed calls: NaN would be read as "now" and infinity never comes, so a delay
+    // that is not a finite number is the caller's fault, refused rather than guessed at.
+    if (!std::isfinite(delay)) {
+        Debug::LogError("Destroy " + QuoteForLog(object.name()) +
+                        ": the delay must be a finite number; the object is not destroyed");
         return;
     }
     if (delay > 0.0f) {

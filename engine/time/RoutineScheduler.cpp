@@ -1,5 +1,8 @@
 #include "engine/time/RoutineScheduler.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
@@ -169,6 +172,15 @@ bool RoutineScheduler::BeginWait(std::uint32_t slot, const Wait& wait) {
     Entry& e = entries_[slot];
     if (e.stopRequested || e.faulted) return false;
     e.wait = wait;
+    // As for delayed calls, a time to wait must be a finite number: NaN compares false with
+    // every time and infinity never comes. The routine cannot be left unscheduled, so it
+    // goes on as after a wait of 0 (next frame), with the caller's fault logged.
+    if (!std::isfinite(wait.seconds)) {
+        Debug::LogError(std::string(wait.kind == WaitKind::RealSeconds ? "WaitForSecondsRealtime" : "WaitForSeconds") +
+                        " in " + FaultPlace(slot) + ": the time must be a finite number; waiting for the next frame");
+        e.wait.kind = WaitKind::NextFrame;
+        e.wait.seconds = 0.0f;
+    }
     if (wait.kind == WaitKind::EndOfFrame) endOfFrameWaiting_ = true;
     const std::uint64_t frame = world_.frameSerial();
     e.frame = inEndOfFrame_ && wait.kind == WaitKind::EndOfFrame ? frame + 1 : frame;

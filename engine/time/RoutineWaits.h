@@ -1,6 +1,7 @@
 #pragma once
 // What a timed routine can wait for:
-//   co_await WaitForSeconds(s);        game time (scaled); s <= 0 means the next frame
+//   co_await WaitForSeconds(s);        game time (scaled); s <= 0 means the next frame, and
+//                                      s not a finite number too, with an error logged
 //   co_await WaitForSecondsRealtime(s);
 //   co_await NextFrame();              resumes in the next frame's routine phase
 //   co_await WaitForEndOfFrame();      after rendering, before deferred destruction
@@ -9,6 +10,7 @@
 //   co_await handle;                   another routine's end (at once if it has ended)
 //   co_await Sub();                    a sub-routine, inline (see Routine.h)
 // None of them allocates: the predicate lives in the routine's own frame.
+#include <cmath>
 #include <coroutine>
 #include <utility>
 
@@ -35,7 +37,8 @@ struct SecondsWait {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         RoutineScheduler::Wait w;
-        w.kind = seconds > 0.0f ? kKind : RoutineScheduler::WaitKind::NextFrame;
+        // A time that is not a finite number keeps its kind: the scheduler refuses it by name.
+        w.kind = seconds > 0.0f || !std::isfinite(seconds) ? kKind : RoutineScheduler::WaitKind::NextFrame;
         w.seconds = seconds;
         detail::SuspendFor(h, w);
     }

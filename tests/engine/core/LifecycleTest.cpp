@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/CallbackJournal.h"
 #include "support/WorldFixture.h"
 #include "engine/core/MonoBehaviour.h"
@@ -170,6 +172,34 @@ TEST_F(Lifecycle, DestroyWithDelayWaitsGameTime) {
     EXPECT_TRUE(ref);
     StepFrames(1);  // 32 frames of 1/64 s
     EXPECT_FALSE(ref);
+}
+
+// As for delayed calls: a delay that is not a finite number is refused with an error (NaN
+// used to destroy at once, infinity to keep a timer that never came due); the object stays
+// and every other timed destroy still happens.
+TEST_F(Lifecycle, DestroyWithADelayThatIsNotANumberIsRefused) {
+    for (const float delay : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(delay);
+        GameObject& kept = Create("kept");
+        GameObject& other = Create("other");
+        auto& part = Add(kept, "B");
+        Ref<GameObject> keptRef(kept), otherRef(other);
+        Ref<JournalingBehaviour> partRef(part);
+        const int errors = errorCount();
+        Destroy(&kept, delay);
+        Destroy(&part, delay);
+        Destroy(&other, 0.25f);
+        EXPECT_EQ(errorCount(), errors + 2);
+        EXPECT_TRUE(log().Contains(LogLevel::Error, "\"kept\": the delay must be a finite number"));
+        StepFrames(64);
+        EXPECT_TRUE(keptRef);
+        EXPECT_TRUE(partRef);
+        EXPECT_FALSE(kept.destroyPending());
+        EXPECT_FALSE(otherRef);
+        Destroy(&kept);
+        StepFrames(1);
+    }
 }
 
 TEST_F(Lifecycle, DestroyingAComponentRemovesOnlyIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,45 @@ INSTANTIATE_TEST_SUITE_P(Waits, SecondsTable,
                                            WaitCase{"negative", -1.0f, 1}, WaitCase{"notExact", 2.8f / 2, 90},
                                            WaitCase{"oneFrame", 1.0f / 64, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A time that is not a finite number is the caller's fault, as for delayed calls: logged,
+// and the routine goes on at the next frame (NaN used to be taken silently as no wait, an
+// infinite wait never ended).
+struct BadWaitCase {
+    const char* name;
+    float seconds;
+    bool realtime;
+};
+
+class BadWaitTable : public Routines, public ::testing::WithParamInterface<BadWaitCase> {};
+
+TEST_P(BadWaitTable, IsAnErrorNamingTheWaitAndTheRoutineGoesOnNextFrame) {
+    const BadWaitCase& c = GetParam();
+    auto body = [this](float s, bool realtime) -> Routine {
+        Note("begin");
+        if (realtime)
+            co_await WaitForSecondsRealtime(s);
+        else
+            co_await WaitForSeconds(s);
+        Note("end");
+        co_await WaitForSeconds(0.5f);  // the routine's later waits are as asked
+        Note("later");
+    };
+    host.StartCoroutine(body(c.seconds, c.realtime));
+    StepFrames(40);
+    EXPECT_EQ(journal, (Journal{"begin@0", "end@1", "later@33"}));
+    EXPECT_EQ(errorCount(), 1);
+    EXPECT_TRUE(log().Contains(LogLevel::Error, c.realtime ? "WaitForSecondsRealtime in" : "WaitForSeconds in"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadWaitTable,
+    ::testing::Values(BadWaitCase{"nan", std::numeric_limits<float>::quiet_NaN(), false},
+                      BadWaitCase{"infinity", std::numeric_limits<float>::infinity(), false},
+                      BadWaitCase{"negativeInfinity", -std::numeric_limits<float>::infinity(), false},
+                      BadWaitCase{"nanRealtime", std::numeric_limits<float>::quiet_NaN(), true},
+                      BadWaitCase{"infinityRealtime", std::numeric_limits<float>::infinity(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, TimeScaleStretchesWaits) {
     Time::SetTimeScale(0.5f);
