@@ -58,7 +58,16 @@ Result<> JsonFileStore::SaveDocument(const Json& document, JsonStyle style) cons
         Debug::LogError(refused.error());
         return refused;
     }
-    Result<> result = Files::WriteAllTextAtomic(path_, JsonText::Write(document, style));
+    const std::string text = JsonText::Write(document, style);
+    // A document the next load would refuse (and keep aside as damaged) is not written:
+    // the file that is there stays, and the caller learns it was not saved.
+    if (Result<> within = JsonText::WithinLimits(text, limits_); !within) {
+        Result<> refused = Result<>::Fail("stored file " + path_ + " was not saved: " + within.error() +
+                                          " its loads accept; the stored file is kept");
+        Debug::LogError(refused.error());
+        return refused;
+    }
+    Result<> result = Files::WriteAllTextAtomic(path_, text);
     if (!result) Debug::LogError("stored file " + path_ + " could not be saved: " + result.error());
     return result;
 }

@@ -7,6 +7,9 @@
 // A file that is there but cannot be read (permission denied) -> defaults (status
 // Unreadable), and the file is never overwritten: every save of this store is refused
 // until a later load reads it (or finds it gone).
+//
+// Save: a document larger or more deeply nested than the store's limits is refused (an
+// error, the stored file kept), since the next load would refuse it and keep it aside.
 #include <string>
 
 #include "engine/storage/JsonUtility.h"

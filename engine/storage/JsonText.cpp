@@ -44,12 +44,17 @@ std::string ParseErrorText(const Json::parse_error& e) {
 
 }  // namespace
 
-Result<Json> JsonText::Parse(std::string_view text, const JsonLimits& limits) {
+Result<> JsonText::WithinLimits(std::string_view text, const JsonLimits& limits) {
     if (text.size() > limits.maxBytes)
-        return Result<Json>::Fail("JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
-                                  std::to_string(limits.maxBytes) + " bytes");
+        return Result<>::Fail("JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                              std::to_string(limits.maxBytes) + " bytes");
     if (NestingDepth(text, limits.maxDepth) > limits.maxDepth)
-        return Result<Json>::Fail("JSON nesting is deeper than the limit of " + std::to_string(limits.maxDepth));
+        return Result<>::Fail("JSON nesting is deeper than the limit of " + std::to_string(limits.maxDepth));
+    return Result<>::Ok();
+}
+
+Result<Json> JsonText::Parse(std::string_view text, const JsonLimits& limits) {
+    if (Result<> within = WithinLimits(text, limits); !within) return Result<Json>::Fail(within.error());
     try {
         return Result<Json>::Ok(Json::parse(text.begin(), text.end()));
     } catch (const Json::parse_error& e) {

@@ -32,6 +32,9 @@ public:
     // key: invalid literal"), never what the text held there: a damaged file's content does
     // not reach the log.
     static Result<Json> Parse(std::string_view text, const JsonLimits& limits = {});
+    // The limits Parse checks before it reads a value: size and nesting. A writer that must
+    // not write what its own reader would refuse checks its text here.
+    static Result<> WithinLimits(std::string_view text, const JsonLimits& limits);
     // Strings are escaped; bytes that are not valid UTF-8 are written as U+FFFD.
     static std::string Write(const Json& value, JsonStyle style = JsonStyle::Compact);
 };

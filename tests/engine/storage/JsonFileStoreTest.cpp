@@ -92,6 +92,38 @@ TEST(JsonFileStore, SaveWritesIndentedAndLoadReadsBackInOrder) {
     EXPECT_EQ(back.flags, s.flags);
 }
 
+// A document the store's own loads would refuse (and keep aside as damaged at the next
+// start) is never written: the save reports it and the stored file stays as it was.
+TEST(JsonFileStore, ASaveItsLoadsWouldRefuseIsRefusedAndTheStoredFileKept) {
+    struct Case {
+        const char* what;
+        engine::JsonLimits limits;
+        Settings record;
+    };
+    Settings longName;
+    longName.language = std::string(300, 'x');
+    const Case cases[] = {
+        {"larger than a load reads", {.maxBytes = 200, .maxDepth = 64}, longName},
+        {"nested deeper than a load reads", {.maxBytes = 4096, .maxDepth = 1}, Settings{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string file = dir.File("settings");
+        const std::string stored = "{\"volume\": 3}";
+        ASSERT_TRUE(Files::WriteAllTextAtomic(file, stored));
+        JsonFileStore store(file, c.limits);
+        LogCapture log;
+        const auto saved = store.Save(c.record);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "was not saved"));
+        EXPECT_EQ(Files::ReadAllText(file).value(), stored);
+        JsonFileLoad info;
+        EXPECT_EQ(store.Load<Settings>(&info).volume, 3);
+        EXPECT_EQ(info.status, JsonLoadStatus::Loaded);
+    }
+}
+
 // Run as the user "nobody" when the tests run as root: root reads any file regardless of
 // its mode, so permission denied can only be seen without it.
 TEST(JsonFileStore, AFileThatCouldNotBeReadIsNeverOverwritten) {
