@@ -26,6 +26,7 @@
 #include "gameplay/levels/EnemyHideLocation.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/Location.h"
+#include "gameplay/camera/StairCameraCorrector.h"
 #include "gameplay/player/Zone.h"
 
 #ifndef VELLMARK_CONTENT_DIR
@@ -257,6 +258,11 @@ void BuildLevel(const LevelData& d, GameObject& root) {
         GameObject& zone = TriggerBox("Zone " + std::string(Vellmark::EnumName(z.zoneType)), game, {}, z.size);
         zone.transform().SetPosition(z.center);
         zone.AddComponent<Vellmark::Zone>().zoneType = z.zoneType;
+    }
+    for (const auto& st : d.stairs) {
+        GameObject& volume = TriggerBox("Stairs", game, {}, st.size);
+        volume.transform().SetPosition(st.center);
+        volume.AddComponent<Vellmark::StairCameraCorrector>();
     }
     for (const auto& l : d.locations) BuildLocation(l, game, level);
     level.NavMesh = &nav;

@@ -51,7 +51,7 @@ public:
 
     void Level(const Json& doc, LevelData& out) {
         if (!Object(doc, {"name", "money", "bonus", "playerSpawnPoint", "navMesh", "environment", "zones",
-                          "locations"}))
+                          "stairs", "locations"}))
             return;
         Text(doc, "name", out.name);
         Int(doc, "money", out.money, 0, 1000000);
@@ -63,6 +63,7 @@ public:
                 List(env, "boxes", true, out.sceneryBoxes, [&](const Json& j, LevelSceneryBox& b) { Scenery(j, b); });
         });
         List(doc, "zones", false, out.zones, [&](const Json& j, LevelZone& z) { Zone(j, z); });
+        List(doc, "stairs", false, out.stairs, [&](const Json& j, LevelStairs& st) { Stairs(j, st); });
         List(doc, "locations", true, out.locations, [&](const Json& j, LevelLocation& l) { Location(j, l); });
     }
 
@@ -273,6 +274,12 @@ private:
         Vector(j, "center", z.center);
         Size(j, "size", z.size);
         Enum(j, "zoneType", z.zoneType);
+    }
+
+    void Stairs(const Json& j, LevelStairs& st) {
+        if (!Object(j, {"center", "size"})) return;
+        Vector(j, "center", st.center);
+        Size(j, "size", st.size);
     }
 
     void Location(const Json& j, LevelLocation& l) {

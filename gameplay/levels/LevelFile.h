@@ -15,6 +15,9 @@
 //                Surfaces are built in tiles of 64 cells with the layer partition.
 //   environment{ boxes [{name, center, size, rotation?, surfaceType, layer}] }
 //   zones      [{center, size, zoneType}]
+//   stairs     [{center, size}]?   volumes over stairs and ramps: while the player walks
+//                inside one the follow camera rises higher behind it (the steps themselves are
+//                navMesh and environment boxes)
 //   locations  [{name, position, rotation?, locationType, moveLocation, coverLocation,
 //                fireLocation, view (poses; the view's facing is the centre of the range the
 //                joystick turns it in), cameraLocation {localPosition} (a child of the view
@@ -69,6 +72,11 @@ struct LevelZone {
     ZoneType zoneType = ZoneType::WalkZone;
 };
 
+// A stair or ramp volume (a trigger).
+struct LevelStairs {
+    engine::Vector3 center, size;
+};
+
 struct LevelEnemy {
     std::string name;
     LevelPose pose;
@@ -118,6 +126,7 @@ struct LevelData {
     std::vector<LevelNavBox> navBoxes;
     std::vector<LevelSceneryBox> sceneryBoxes;
     std::vector<LevelZone> zones;
+    std::vector<LevelStairs> stairs;
     std::vector<LevelLocation> locations;
 };
 

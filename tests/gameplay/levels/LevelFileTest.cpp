@@ -39,6 +39,7 @@ const char* kValidLevel = R"({
   "environment": {"boxes": [{"name": "Ground", "center": [0, -0.5, 10], "size": [20, 1, 40],
                              "surfaceType": "Grass", "layer": "Ground"}]},
   "zones": [{"center": [0, 1, 5], "size": [10, 2, 4], "zoneType": "StealthZone"}],
+  "stairs": [{"center": [0, 1.5, 2], "size": [10, 3, 4]}],
   "locations": [{
     "name": "Location 1", "position": [0, 0, 0], "locationType": "LeftCorner",
     "moveLocation": {"position": [0, 0, 0]}, "coverLocation": {"position": [0, 0, 0]},
@@ -76,6 +77,8 @@ TEST_F(LevelFileTest, ValidFileReadsEveryEditorValue) {
     EXPECT_EQ(d.sceneryBoxes[0].surfaceType, SurfaceType::Grass);
     ASSERT_EQ(d.zones.size(), 1u);
     EXPECT_EQ(d.zones[0].zoneType, ZoneType::StealthZone);
+    ASSERT_EQ(d.stairs.size(), 1u);
+    EXPECT_EQ(d.stairs[0].size, engine::Vector3(10, 3, 4));
     ASSERT_EQ(d.locations.size(), 1u);
     ASSERT_EQ(d.locations[0].enemies.size(), 2u);
     const LevelEnemy& e = d.locations[0].enemies[1];
@@ -140,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "locations[0].locationType: \"Middle\" is not a location type"},
         BrokenCase{"unknown zone type", "/zones/0/zoneType", Json("RunZone"),
                    "zones[0].zoneType: \"RunZone\" is not a zone type"},
+        BrokenCase{"flat stair volume", "/stairs/0/size/2", Json(0),
+                   "stairs[0].size: every side must be greater than 0"},
+        BrokenCase{"misspelt stair field", "/stairs/0/centre", Json::array({0, 0, 0}),
+                   "stairs[0].centre: is not a field of this record"},
         BrokenCase{"unknown surface type", "/environment/boxes/0/surfaceType", Json("Gras"),
                    "environment.boxes[0].surfaceType: \"Gras\" is not a surface type"},
         BrokenCase{"unknown layer", "/environment/boxes/0/layer", Json("Grond"),
