@@ -421,7 +421,9 @@ void BuildPrivacySettingsView(GameObject& root) {
 
 void RegisterConsentViews() {
     const engine::Template toggle = engine::Templates::Register<RectTransform>(kConsentToggleTemplate, [](GameObject& root) {
-        static_cast<RectTransform&>(root.transform()).SetSizeDelta({280, 100});
+        auto& rt = static_cast<RectTransform&>(root.transform());
+        rt.SetSizeDelta({280, 100});
+        rt.SetAnchoredPosition({400, 0});  // where the rows keep their switches
         FillToggle(root, ToogleType::VendorLegitimateInterest, "Pellaro", true);
     });
     const engine::Template expandedText = engine::Templates::Register<RectTransform>(kExpandedTextTemplate, [](GameObject& root) {

@@ -2,6 +2,7 @@
 // record, unfolding rows, links, accept-all and confirm, and the privacy settings.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "content/ConsentViews.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -384,6 +388,53 @@ TEST_F(ConsentScreenTest, TheSettingsScreenHandsTheEmailToItsListenersAndNeverTo
     settings->closeButton->Press();
     StepFrames(1);
     EXPECT_NE(view(), nullptr) << "the consent screen stays";
+}
+
+}  // namespace
+}  // namespace Pellaro::CMP
+
+namespace Pellaro::CMP {
+namespace {
+
+// Taps where the player sees things: the template's layout must let each tap reach its link,
+// switch or button.
+TEST_F(ConsentScreenTest, TapsOnALinkTheSwitchesAndTheConfirmButtonStoreWhatWasTapped) {
+    engine::Screen::SetResolution(1080, 1920);
+    GDPRView& v = Open();
+    v.SetStartPage(ConsentPage::kPersonalizePage);
+    StepFrames(1);
+    auto& input = world().Service<engine::InputSystem>().UseSource<engine::ScriptedInputSource>();
+    auto tapAt = [&](engine::Vector2 at) {
+        input.Now().Press(at).Hold(1).Release();
+        StepFrames(3);
+    };
+    auto tap = [&](engine::RectTransform& target) {
+        std::array<engine::Vector3, 4> corners;
+        target.GetWorldCorners(corners);
+        tapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    };
+    // The link "our partners" in the text of page 2, on its first letter.
+    engine::Text& body = *page(ConsentPage::kPersonalizePage).Find("Body")->gameObject().GetComponent<engine::Text>();
+    int partners = -1;
+    for (int i = 0; i < body.linkCount(); ++i)
+        if (body.link(i).id == "ourPartners") partners = i;
+    ASSERT_GE(partners, 0);
+    const engine::Vector2 cell = body.layout().CharacterRect(body.link(partners).firstCharacter).center();
+    const engine::Vector3 onScreen = body.transform().TransformPoint({cell.x, cell.y, 0});
+    tapAt({onScreen.x, onScreen.y});
+    StepSeconds(0.5);
+    ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kPartnersPage});
+    tap(*engine::RectTransform::Of(SwitchIn("Partners/Unity").gameObject()));
+    tap(*engine::RectTransform::Of(SwitchIn("Partners/Verve").gameObject()));
+    tap(*engine::RectTransform::Of(SwitchIn("Partners/Verve").gameObject()));
+    tap(*engine::RectTransform::Of(SwitchIn("Partners/Adjust").gameObject()));
+    EXPECT_TRUE(SwitchIn("Partners/Unity").isEnabled);
+    tap(*engine::RectTransform::Of(v.confirmChoisesPartnersPageButton->gameObject()));
+    EXPECT_EQ(view(), nullptr);
+    const TCData stored = Stored();
+    EXPECT_TRUE(stored.IsAlreadyAsked);
+    for (const auto& [id, on] : stored.vendors.consents)
+        EXPECT_EQ(on, id == ConsentIDs::Unity || id == ConsentIDs::Adjust) << "vendor " << id;
 }
 
 }  // namespace
