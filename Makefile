@@ -53,7 +53,8 @@ endif
 bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/release/bench/bench_*; do echo "== $$b"; \
+	  case $$b in *window_frame) xvfb-run -a -s "-screen 0 1280x2048x24" $$b ;; *) $$b ;; esac; done
 
 fuzz:
 	@scripts/install-deps --fuzz

@@ -291,11 +291,14 @@ void CanvasRenderer::Draw(World& world, int width, int height) {
             if (c.isRootCanvas() || c.overrideSorting()) order_.push_back(&c);
         });
     }
-    std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+    // Stable, and in place: std::stable_sort would take a buffer from the heap every frame.
+    auto before = [](const Canvas* a, const Canvas* b) {
         const int ga = RenderOrderGroup(*a), gb = RenderOrderGroup(*b);
         if (ga != gb) return ga < gb;
         return a->sortingOrder() < b->sortingOrder();
-    });
+    };
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     Camera* mainCamera = world.Service<CameraRegistry>().main();
 
     for (Canvas* canvas : order_) {

@@ -188,6 +188,8 @@ void Window::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
 }
 
+void Window::Finish() { glFinish(); }
+
 Result<RgbaImage> Window::ReadPixels() const {
     const FrameTarget& t = impl_->target;
     if (t.framebuffer == 0) return Result<RgbaImage>::Fail("no frame has been drawn yet");

@@ -63,6 +63,8 @@ public:
     void Present();
     // The frame drawn since the last BeginFrame.
     Result<RgbaImage> ReadPixels() const;
+    // Waits until GL has finished everything asked of it (for timing a frame).
+    void Finish();
     // The GL renderer's name (e.g. "llvmpipe"), for logs and benchmarks.
     std::string rendererName() const;
 
