@@ -168,9 +168,8 @@ void BuildBody(GameObject& root, Vellmark::EnemyType type) {
         vest.transform().SetPosition({0, kSpineHeight, 0});
         auto& box = vest.AddComponent<engine::BoxCollider>();
         box.SetSize({0.5f, 0.55f, 0.5f});
-        // A body of its own, so that a ray's hit names the vest and not the spine.
-        vest.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-        vest.AddComponent<Vellmark::Surface>().surfaceType = SurfaceType::Metal;
+        // Part of the spine's body: a hit on it is a body hit.
+        vest.AddComponent<Vellmark::Surface>().surfaceType = SurfaceType::Human;
         model.kevlarCollider = &box;
     }
     if (type == Vellmark::EnemyType::BadGuy) {

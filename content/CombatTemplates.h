@@ -9,7 +9,7 @@
 // Hips > LeftLeg, RightLeg, each a kinematic Rigidbody with a collider
 // (tag "Enemy", layer Enemy, Surface Human, the head Surface Head) joined to
 // its parent bone; the RightHand point on the spine. The Kevlar body wears a
-// vest (a metal box round the spine) that stops body shots while it stands.
+// vest (a wider box round the spine, switched off in the ragdoll).
 // The BadGuy body has four heads and four body materials.
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"

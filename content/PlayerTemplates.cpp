@@ -19,9 +19,11 @@
 #include "engine/platform/Log.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
+#include "engine/render/Material.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/weapons/Bow.h"
 #include "gameplay/player/PlayerModel.h"
 #include "gameplay/player/PlayerMovement.h"
 #include "gameplay/player/PlayerShooting.h"
@@ -145,6 +147,8 @@ void BuildBow(GameObject& root, Vellmark::Player& player) {
     bow.AddComponent<engine::Animator>(BowController());
     auto& audio = bow.AddComponent<engine::AudioSource>();
     audio.SetPlayOnAwake(false);
+    // Two body hits or one headshot bring down an enemy of 100.
+    bow.AddComponent<Vellmark::Bow>().damage = 50;
     player.bows.emplace_back(&bow);
 }
 
@@ -195,6 +199,8 @@ void BuildPlayer(GameObject& root) {
     player.arrowLoadAudioClips = load;
     // The trajectory and the flight test everything an arrow can strike.
     player.layerMaskToIgnore = ~ContentLayers::RayMask() | engine::LayerMask::Layer(ContentLayers::Player);
+    static const auto hitMarkerMaterial = engine::Material::Create("HitMarker");
+    player.ParticleSystemHitMaterial = hitMarkerMaterial;
     BuildModel(root, player);
     BuildBow(root, player);
 }

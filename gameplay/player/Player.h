@@ -44,6 +44,8 @@ class Collider;
 class GameObject;
 class LineRenderer;
 class LookAtConstraint;
+class Material;
+struct RaycastHit;
 class NavMeshAgent;
 class ParticleSystem;
 class Quaternion;
@@ -59,6 +61,8 @@ class HealthBar;
 namespace Vellmark {
 
 class ArrowFXPooler;
+class Enemy;
+class Surface;
 class CameraFollow;
 class GameItem;
 class GameManager;
@@ -209,11 +213,27 @@ public:
 
     // --- Trajectory and shot ------------------------------------------------
     void DrawLine();
+    engine::Vector3 CenterPoint(engine::Vector3 point1, engine::Vector3 point2) const;
+    void CreatePositions(engine::Vector3 position1, engine::Vector3 position2, engine::Vector3 position3);
+    static engine::Vector3 GetPoint(float t, engine::Vector3 point1, engine::Vector3 point2, engine::Vector3 point3);
+    void SetPositions(const std::vector<engine::Vector3>& positions);
     void Shoot();
     engine::Routine ArrowFly();
+    // At the start of the arrow's last segment: raises the death camera when
+    // the arrow will make the level's last kill.
+    bool HitDetected(Surface* surface, const engine::RaycastHit& hitInfo, engine::Transform* transform1, float t);
+    // When the arrow has arrived: counts, damages and tells the enemies.
+    void HitDone(Surface* surface, const engine::RaycastHit& hitInfo, engine::Quaternion rotation,
+                 engine::Vector3 direction);
     // True when the current location is the level's last and exactly one of
     // its enemies is alive.
     bool IsLastStandingEnemy() const;
+    void TriggerSilentHit(Enemy* enemy);
+    // The bow's damage (its Bow), or 0 without one.
+    int BowDamage() const;
+    // The hit marker's material; its "_FaceColor" shows white while the
+    // trajectory ends on an enemy.
+    std::shared_ptr<engine::Material> ParticleSystemHitMaterial;
 
     void Update() override;
     void LateUpdate() override;
