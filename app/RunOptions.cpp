@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 const char* RunOptionsUsage() {
     return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
-           "                [--window] [--size WxH] [--screenshot FILE] [--autoplay]\n"
+           "                [--window] [--size WxH] [--screenshot FILE] [--autoplay] [--no-autoplay]\n"
            "  --frames N      run N frames, then exit\n"
            "  --seconds S     run S seconds of game time, then exit\n"
            "  --data-dir DIR  keep this run's stored state in DIR\n"
@@ -26,7 +26,8 @@ const char* RunOptionsUsage() {
            "  --window        open a window and play with the mouse (arrows/WASD steer)\n"
            "  --size WxH      the window's size in pixels (default 540x960)\n"
            "  --screenshot F  write frame N (--frames N, default 1) to the PNG file F and exit\n"
-           "  --autoplay      let the scripted player play in the window";
+           "  --autoplay      let the scripted player play in the window\n"
+           "  --no-autoplay   headless, nobody plays: the game waits at the first cover";
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
@@ -39,6 +40,10 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
         }
         if (arg == "--window" || arg == "--autoplay") {
             (arg == "--window" ? options.window : options.autoplay) = true;
+            continue;
+        }
+        if (arg == "--no-autoplay") {
+            options.noAutoplay = true;
             continue;
         }
         if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed") {

@@ -22,8 +22,10 @@ struct RunOptions {
     int windowHeight = 960;
     // Writes frame `frames` (default: the first) as a PNG and exits.
     std::optional<std::string> screenshot;
-    // The scripted player plays in the window too (it always does headless).
+    // The scripted player plays in the window too (headless it plays unless
+    // noAutoplay).
     bool autoplay = false;
+    bool noAutoplay = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

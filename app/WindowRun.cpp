@@ -15,7 +15,8 @@ namespace vellmark {
 
 #if VELLMARK_WINDOW
 
-int RunInWindow(engine::World& world, const RunOptions& options, const std::function<bool()>& done) {
+int RunInWindow(engine::World& world, const RunOptions& options, const std::function<bool()>& done,
+                const std::function<void()>& beforeStep) {
     using engine::Debug;
     engine::WindowSettings settings;
     settings.width = options.windowWidth;
@@ -51,6 +52,7 @@ int RunInWindow(engine::World& world, const RunOptions& options, const std::func
         }
         if (engine::Screen::width() != window.width() || engine::Screen::height() != window.height())
             engine::Screen::SetResolution(window.width(), window.height());
+        if (beforeStep) beforeStep();
         world.Step();
         renderer.Draw(world);
         if (screenshot && world.clock().frameCount() >= shotFrame) {
@@ -71,7 +73,7 @@ int RunInWindow(engine::World& world, const RunOptions& options, const std::func
 
 #else
 
-int RunInWindow(engine::World&, const RunOptions&, const std::function<bool()>&) {
+int RunInWindow(engine::World&, const RunOptions&, const std::function<bool()>&, const std::function<void()>&) {
     engine::Debug::LogError("vellmark: this build has no window (SDL2, OpenGL, FreeType or libpng were not found)");
     return 2;
 }

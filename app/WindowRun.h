@@ -15,6 +15,8 @@ namespace vellmark {
 // Runs frames until `done` says so, the window is closed, or the screenshot
 // is written; returns the exit code (0, or 2 when no window can open or the
 // screenshot cannot be written).
-int RunInWindow(engine::World& world, const RunOptions& options, const std::function<bool()>& done);
+// `beforeStep`, when set, runs before every frame (the scripted player).
+int RunInWindow(engine::World& world, const RunOptions& options, const std::function<bool()>& done,
+                const std::function<void()>& beforeStep = {});
 
 }  // namespace vellmark

@@ -1,8 +1,11 @@
 // The vellmark executable: registers the scenes and runs the game headless
 // (or in a window with --window), printing a readable log of what happens.
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "Autoplay.h"
 #include "RunOptions.h"
 #include "Scenes.h"
 #include "WindowRun.h"
@@ -79,10 +82,20 @@ int main(int argc, char** argv) {
         if (options->window && !options->frames) return false;
         return clock.frameCount() >= options->frames.value_or(vellmark::RunOptions::kDefaultFrames);
     };
+    // Headless the scripted player plays unless told not to; in a window, only when asked.
+    std::unique_ptr<vellmark::Autoplay> autoplay;
+    if (options->window ? options->autoplay : !options->noAutoplay)
+        autoplay = std::make_unique<vellmark::Autoplay>(world, options->seed.value_or(1));
+    const std::function<void()> beforeStep = [&] {
+        if (autoplay) autoplay->BeforeStep();
+    };
     if (options->window) {
-        if (const int code = vellmark::RunInWindow(world, *options, done); code != 0) return code;
+        if (const int code = vellmark::RunInWindow(world, *options, done, beforeStep); code != 0) return code;
     } else {
-        while (!done()) world.Step();
+        while (!done()) {
+            beforeStep();
+            world.Step();
+        }
     }
     // A run of zero frames still loads the start scene.
     if (clock.frameCount() == 0) world.Step();

@@ -199,6 +199,10 @@ void BuildPlayer(GameObject& root) {
     player.arrowLoadAudioClips = load;
     // The trajectory and the flight test everything an arrow can strike.
     player.layerMaskToIgnore = ~ContentLayers::RayMask() | engine::LayerMask::Layer(ContentLayers::Player);
+    // The level's enemies stand 12 to 26 m from the fire points; the curve's
+    // last point lies at nine tenths of this.
+    player.maxDistance = 32;
+    player.sectionCount = 16;
     static const auto hitMarkerMaterial = engine::Material::Create("HitMarker");
     player.ParticleSystemHitMaterial = hitMarkerMaterial;
     BuildModel(root, player);

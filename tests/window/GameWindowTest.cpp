@@ -170,6 +170,10 @@ TEST_F(GameWindowTest, AMouseOnTheAimButtonAimsSteersAndReleasesTheArrow) {
     EXPECT_FALSE(button_->activeInHierarchy()) << "the pressed button gives way to the joystick";
     ASSERT_NE(player_->lineRenderer.get(), nullptr);
     EXPECT_TRUE(player_->lineRenderer->enabled());
+    // Held until the trajectory is drawn: an arrow released before there is
+    // any flies nothing and is not counted.
+    for (int i = 0; i < 120 && player_->trajectory.empty(); ++i) LoopFrame();
+    ASSERT_FALSE(player_->trajectory.empty());
     Mouse(SDL_MOUSEBUTTONUP, at_);
     for (int i = 0; i < 32; ++i) LoopFrame();
     EXPECT_EQ(player_->numberOfUsedArrowsAndBullet, shotsBefore + 1) << "the release looses one arrow";

@@ -1,0 +1,227 @@
+#include "gameplay/autoplay/ScriptedPlayer.h"
+
+#include <array>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "gameplay/enemy/Enemy.h"
+#include "gameplay/hub/GameManager.h"
+#include "gameplay/hud/DangerBar.h"
+#include "gameplay/input/AimButtonPanel.h"
+#include "gameplay/input/AimTriggerButton.h"
+#include "gameplay/levels/Location.h"
+#include "gameplay/player/Player.h"
+
+namespace Vellmark {
+namespace {
+
+constexpr float kPixelsPerMetre = 30.0f;   // joystick offset per metre of miss
+constexpr float kMaxOffset = 110.0f;       // pixels from where the thumb went down
+constexpr float kMaxStep = 14.0f;          // pixels the thumb moves in one frame
+constexpr int kWorseFramesToFlip = 8;
+
+// Nearest point of the polyline to p.
+engine::Vector3 Nearest(const std::vector<engine::Vector3>& line, engine::Vector3 p) {
+    engine::Vector3 best = line.front();
+    float bestD = (best - p).sqrMagnitude();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const engine::Vector3 a = line[i - 1], b = line[i];
+        const engine::Vector3 ab = b - a;
+        const float len2 = ab.sqrMagnitude();
+        const float t = len2 > 0.0f ? engine::Mathf::Clamp01(engine::Vector3::Dot(p - a, ab) / len2) : 0.0f;
+        const engine::Vector3 q = a + ab * t;
+        const float d = (q - p).sqrMagnitude();
+        if (d < bestD) {
+            bestD = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+ScriptedPlayer::ScriptedPlayer(engine::ScriptedInputSource& finger, std::uint32_t seed)
+    : finger_(finger), random_(static_cast<int>(seed & 0x7fffffffu)) {}
+
+bool ScriptedPlayer::AimButtonShown(engine::Vector2& centre) const {
+    const GameManager* gm = GameManager::instance();
+    const AimButtonPanel* panel = gm != nullptr ? gm->aimButtonPanel.get() : nullptr;
+    const AimTriggerButton* button = panel != nullptr ? panel->aimTriggerButton.get() : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy()) return false;
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button->transform());
+    if (rect == nullptr) return false;
+    std::array<engine::Vector3, 4> corners;
+    rect->GetWorldCorners(corners);
+    const engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
+    centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, mid);
+    return true;
+}
+
+Enemy* ScriptedPlayer::ChooseTarget() {
+    const GameManager* gm = GameManager::instance();
+    const Player* player = gm != nullptr ? gm->player.get() : nullptr;
+    const Location* here = player != nullptr ? player->location.get() : nullptr;
+    const engine::Camera* cam = engine::Camera::main();
+    if (here == nullptr || cam == nullptr) return nullptr;
+    const engine::Vector3 eye = cam->transform().position();
+    std::vector<Enemy*> seen;
+    for (const auto& ref : here->enemies) {
+        Enemy* e = ref.get();
+        if (e == nullptr || e->isDead) continue;
+        const engine::Transform* head = e->head();
+        if (head == nullptr) continue;
+        const engine::Vector3 s = cam->WorldToScreenPoint(head->position());
+        if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x > static_cast<float>(engine::Screen::width()) ||
+            s.y > static_cast<float>(engine::Screen::height()))
+            continue;
+        engine::RaycastHit hit;
+        const engine::Vector3 to = head->position() - eye;
+        if (!engine::Physics::Raycast(eye, to, hit, to.magnitude() + 1.0f, ~player->layerMaskToIgnore)) continue;
+        const engine::Collider* c = hit.collider.get();
+        if (c != nullptr && c->GetComponentInParent<Enemy>(true) == e) seen.push_back(e);
+    }
+    if (seen.empty()) {
+        // Nobody in plain sight: aim at any living one; the arc may reach
+        // over what hides it.
+        for (const auto& ref : here->enemies)
+            if (Enemy* e = ref.get(); e != nullptr && !e->isDead && e->head() != nullptr) seen.push_back(e);
+    }
+    if (seen.empty()) return nullptr;
+    return seen[static_cast<std::size_t>(random_.Next(static_cast<int>(seen.size())))];
+}
+
+bool ScriptedPlayer::AimError(engine::Vector2& error) const {
+    const GameManager* gm = GameManager::instance();
+    const Player* player = gm != nullptr ? gm->player.get() : nullptr;
+    const engine::LineRenderer* line = player != nullptr ? player->lineRenderer.get() : nullptr;
+    const Enemy* target = target_.get();
+    const engine::Camera* cam = engine::Camera::main();
+    if (line == nullptr || !line->enabled() || line->positionCount() < 2 || target == nullptr || cam == nullptr)
+        return false;
+    const engine::Transform* head = target->head();
+    if (head == nullptr) return false;
+    static thread_local std::vector<engine::Vector3> points;
+    points.resize(static_cast<std::size_t>(line->positionCount()));
+    for (int i = 0; i < line->positionCount(); ++i) points[static_cast<std::size_t>(i)] = line->GetPosition(i);
+    const engine::Vector3 miss = head->position() - Nearest(points, head->position());
+    error = engine::Vector2(engine::Vector3::Dot(miss, cam->transform().right()),
+                            engine::Vector3::Dot(miss, cam->transform().up()));
+    return true;
+}
+
+bool ScriptedPlayer::MarkerOnEnemy() const {
+    const GameManager* gm = GameManager::instance();
+    const Player* player = gm != nullptr ? gm->player.get() : nullptr;
+    if (player == nullptr || !player->ParticleSystemHitMaterial) return false;
+    return player->ParticleSystemHitMaterial->GetColor("_FaceColor").a > 0.5f;
+}
+
+void ScriptedPlayer::LetGo() {
+    finger_.Now().Release();
+    ++arrowsLoosed_;
+    phase_ = Phase::LetGo;
+    waitFrames_ = 0;
+}
+
+void ScriptedPlayer::Update() {
+    const GameManager* gm = GameManager::instance();
+    const Player* player = gm != nullptr ? gm->player.get() : nullptr;
+    if (player == nullptr || player->isDead) {
+        if (phase_ == Phase::Drawing || phase_ == Phase::Steering) finger_.Now().Release();
+        phase_ = Phase::Waiting;
+        return;
+    }
+    engine::Vector2 button;
+    switch (phase_) {
+        case Phase::Waiting: {
+            if (player->playerState != PlayerState::Cover || !AimButtonShown(button)) return;
+            Enemy* e = ChooseTarget();
+            if (e == nullptr) return;
+            target_ = e;
+            pressedAt_ = button;
+            fingerAt_ = button;
+            haveLastError_ = false;
+            worse_[0] = worse_[1] = 0;
+            steerTime_ = 0.0f;
+            waitFrames_ = 0;
+            finger_.Now().Press(button);
+            phase_ = Phase::Drawing;
+            return;
+        }
+        case Phase::Drawing: {
+            engine::Vector2 error;
+            if (AimError(error)) {
+                phase_ = Phase::Steering;
+            } else if (++waitFrames_ > 300) {
+                // The draw never came (the location was cleared meanwhile).
+                finger_.Now().Release();
+                phase_ = Phase::Waiting;
+            }
+            return;
+        }
+        case Phase::Steering: {
+            steerTime_ += engine::Time::deltaTime();
+            const Enemy* target = target_.get();
+            engine::Vector2 error;
+            if (!AimError(error) || target == nullptr || target->isDead) {
+                // The target fell to another arrow or the aim ended: choose again.
+                Enemy* next = ChooseTarget();
+                if (next == nullptr || !AimError(error)) {
+                    LetGo();
+                    return;
+                }
+                target_ = next;
+                haveLastError_ = false;
+            }
+            const DangerBar* danger = gm->dangerBar.get();
+            if (MarkerOnEnemy() || steerTime_ > kSteerSeconds ||
+                (danger != nullptr && danger->value() >= kDangerToLetGo)) {
+                LetGo();
+                return;
+            }
+            if (haveLastError_) {
+                for (int axis = 0; axis < 2; ++axis) {
+                    const float now = axis == 0 ? error.x : error.y;
+                    const float before = axis == 0 ? lastError_.x : lastError_.y;
+                    const float offset = axis == 0 ? fingerAt_.x - pressedAt_.x : fingerAt_.y - pressedAt_.y;
+                    if (engine::Mathf::Abs(offset) > 5.0f && engine::Mathf::Abs(now) > engine::Mathf::Abs(before) + 1e-4f) {
+                        if (++worse_[axis] >= kWorseFramesToFlip) {
+                            (axis == 0 ? sign_.x : sign_.y) *= -1.0f;
+                            worse_[axis] = 0;
+                        }
+                    } else {
+                        worse_[axis] = 0;
+                    }
+                }
+            }
+            lastError_ = error;
+            haveLastError_ = true;
+            engine::Vector2 want(pressedAt_.x + engine::Mathf::Clamp(sign_.x * kPixelsPerMetre * error.x, -kMaxOffset, kMaxOffset),
+                                 pressedAt_.y + engine::Mathf::Clamp(sign_.y * kPixelsPerMetre * error.y, -kMaxOffset, kMaxOffset));
+            engine::Vector2 step = want - fingerAt_;
+            if (step.magnitude() > kMaxStep) step = step.normalized() * kMaxStep;
+            fingerAt_ = fingerAt_ + step;
+            finger_.Now().MoveTo(fingerAt_);
+            return;
+        }
+        case Phase::LetGo:
+            // Back in cover, the aim button comes again.
+            if (++waitFrames_ > 10) phase_ = Phase::Waiting;
+            return;
+    }
+}
+
+}  // namespace Vellmark
