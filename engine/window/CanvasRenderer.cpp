@@ -206,9 +206,13 @@ void CanvasRenderer::Gpu::DrawText(const Text& text, const RectTransform& rt, Co
         if (g.blank) continue;
         const Rect cell = layout.CharacterRect(i);
         const float baseline = cell.y + 0.5f * (cell.height - box) - atlas.descender() * scale;
-        const float pen = cell.x + 0.5f * (cell.width - g.advance * scale);
-        const Vector2 topLeft(pen + g.offset.x * scale, baseline + g.offset.y * scale);
-        const Vector2 bottomRight(topLeft.x + g.size.x * scale, topLeft.y - g.size.y * scale);
+        // A glyph stays inside its cell: one wider than the cell (W, m) is narrowed to it.
+        float left = cell.x + 0.5f * (cell.width - g.advance * scale) + g.offset.x * scale;
+        float width = g.size.x * scale;
+        if (width > cell.width) width = cell.width;
+        left = std::clamp(left, cell.x, cell.x + cell.width - width);
+        const Vector2 topLeft(left, baseline + g.offset.y * scale);
+        const Vector2 bottomRight(left + width, topLeft.y - g.size.y * scale);
         // Rows of the atlas run downward: its top row belongs at the glyph's top.
         Quad(rt, {topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}, c);
     }

@@ -4,7 +4,8 @@
 // the canvases and layout groups placed them, images (simple, and filled:
 // horizontal, vertical and radial bars, covering exactly what
 // Image::IsFilledAt says), text in the cells TextLayout gives each character
-// (glyphs of the font atlas, centred in their cells), and the immediate-mode
+// (glyphs of the font atlas, centred in their cells and never wider than
+// them), and the immediate-mode
 // GUI labels of the frame. Buttons, toggles and scroll bars are images and
 // texts like any other, so they show as built.
 //

@@ -1,0 +1,74 @@
+// The consent screen in the window: its pages' text is drawn from the font
+// where the layout puts it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "WindowFixture.h"
+#include "consent/manager/CMP.h"
+#include "consent/screens/GDPRView.h"
+#include "content/ConsentViews.h"
+#include "engine/core/Template.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/FreshPrefs.h"
+
+namespace {
+
+class ConsentWindowTest : public vellmark::testing::WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped()) return;
+        previousData_ = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(prefs_.folder().string());
+        Pellaro::CMP::CMP::ResetStatics();
+        vellmark::content::RegisterConsentViews();
+    }
+    void TearDown() override {
+        if (!previousData_.empty()) {
+            Pellaro::CMP::CMP::ResetStatics();
+            engine::Application::SetPersistentDataPath(previousData_);
+        }
+        WindowFixture::TearDown();
+    }
+    engine::testing::FreshPrefs prefs_;
+    std::string previousData_;
+};
+
+TEST_F(ConsentWindowTest, TheWelcomePagesTextIsDrawnInsideItsRect) {
+    auto* view = engine::Instantiate<Pellaro::CMP::GDPRView>(engine::Templates::Find(vellmark::content::kGdprViewTemplate));
+    ASSERT_NE(view, nullptr);
+    StepFrames(2);
+    std::vector<engine::Text*> texts;
+    view->pages.at(0)->gameObject().GetComponentsInChildren<engine::Text>(texts);
+    engine::Text* page = nullptr;
+    for (engine::Text* t : texts)
+        if (page == nullptr || t->shownText().size() > page->shownText().size()) page = t;
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->shownText().size(), 40u) << "the welcome page has no body text";
+
+    // The text is what differs between the frame with it and without it.
+    const engine::RgbaImage with = Frame();
+    page->SetEnabled(false);
+    const engine::RgbaImage without = Frame();
+    page->SetEnabled(true);
+    std::array<engine::Vector3, 4> corners;
+    page->rectTransform()->GetWorldCorners(corners);
+    const int x0 = static_cast<int>(std::floor(corners[0].x)) - 1, y0 = static_cast<int>(std::floor(corners[0].y)) - 1;
+    const int x1 = static_cast<int>(std::ceil(corners[2].x)) + 1, y1 = static_cast<int>(std::ceil(corners[2].y)) + 1;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const engine::Color32 a = with.AtScreen(x, y), b = without.AtScreen(x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 500) << "the page text \"" << page->shownText().substr(0, 40) << "...\" left no ink";
+    EXPECT_EQ(outside, 0) << "ink outside the text's rect";
+}
+
+}  // namespace
