@@ -215,7 +215,11 @@ KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::stri
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    // The full check, not the quick one: the quick one reads every page but not whether the
+    // key index holds the table's rows, and a store whose index lost rows finds no key it
+    // looks up (writes add a second row of a key, deletes leave the first). A store of
+    // preferences is small: the full check costs little more.
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check);
     std::string verdict;
     if (rc == SQLITE_ROW) {

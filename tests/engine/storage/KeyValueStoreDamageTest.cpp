@@ -87,6 +87,33 @@ TEST(KeyValueStoreDamage, IsCheckedBeforeAnyWriteAndKeptExactlyAsFound) {
              std::filesystem::remove(f + "-shm");
              Overwrite(f, 44, 48);  // the schema format number
          }},
+        {"an index that has lost the rows of its table",
+         [](const std::string& f) {
+             // Every page is well formed, so a check of the pages alone passes the file; but a
+             // key looked up by the index is not found: writes add a second row of the key,
+             // deletes leave the first.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(f.c_str(), &db), SQLITE_OK);
+             Sql(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                     "INSERT INTO prefs VALUES('level', 0, 4), ('name', 2, 'Archer');");
+             sqlite3_stmt* root = nullptr;
+             ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'",
+                                          -1, &root, nullptr),
+                       SQLITE_OK);
+             ASSERT_EQ(sqlite3_step(root), SQLITE_ROW);
+             const int page = sqlite3_column_int(root, 0);
+             sqlite3_finalize(root);
+             sqlite3_close(db);
+             std::string bytes = Files::ReadAllText(f).value();
+             const std::size_t at = static_cast<std::size_t>(page - 1) * 4096;
+             ASSERT_LE(at + 4096, bytes.size());
+             // An empty index leaf: its kind, no free block, no cell, content from the page's end.
+             std::string empty(4096, '\0');
+             empty[0] = 0x0a;
+             empty[5] = 0x10;
+             bytes.replace(at, 4096, empty);
+             ASSERT_TRUE(Files::WriteAllTextAtomic(f, bytes));
+         }},
         {"a database of another shape",
          [](const std::string& f) {
              sqlite3* db = nullptr;
