@@ -123,10 +123,12 @@ bool SoundPolygons(const dtMeshHeader& h, const float* vertexData, const char* p
                 if (p.verts[k] == p.verts[m]) return false;
         for (int k = 0; k < n; ++k) {
             const PlanePoint a = point(p.verts[k]), b = point(p.verts[(k + 1) % n]);
-            const double length = std::hypot(b.x - a.x, b.z - a.z);
+            // Lengths measured along the axes: no root, and never shorter than the true ones.
+            const double length = std::fabs(b.x - a.x) + std::fabs(b.z - a.z);
             for (int m = 0; m < n; ++m) {
                 const PlanePoint c = point(p.verts[m]);
-                if (Side(a, b, c) < -(length + std::hypot(c.x - a.x, c.z - a.z)) * rounding) return false;
+                const double reachOfC = std::fabs(c.x - a.x) + std::fabs(c.z - a.z);
+                if (Side(a, b, c) < -(length + reachOfC) * rounding) return false;
             }
             const unsigned short nei = p.neis[k];
             if (nei == 0) continue;
