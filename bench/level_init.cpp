@@ -5,7 +5,9 @@
 // iteration is a fresh world with the stored level index set to the level.
 // BM_LevelInit builds every mesh from nothing (no mesh cache, "cold");
 // BM_LevelInitCached finds them in the cache the game keeps in its data folder
-// ("warm"). BM_NavMeshBuild is the build alone, cold.
+// ("warm"). BM_NavMeshBuild is the build alone, cold. BM_LevelInitAsTheGame is the
+// cold start with the task executor the headless game installs (worker jobs at the
+// next frame, for replays that repeat exactly).
 //
 //   bench_level_init [--benchmark_filter=...]   (reports ms per level)
 #include <benchmark/benchmark.h>
@@ -27,6 +29,8 @@
 #include "engine/navigation/NavigationWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadExecutor.h"
+#include "engine/platform/TaskExecutor.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/hub/GameManager.h"
 #include "gameplay/levels/GameLevel.h"
@@ -104,6 +108,11 @@ void LevelInit(benchmark::State& state, bool cached) {
 }
 
 void BM_LevelInit(benchmark::State& state) { LevelInit(state, false); }
+void BM_LevelInitAsTheGame(benchmark::State& state) {
+    engine::MainThreadExecutor headless;
+    engine::ScopedTaskExecutor asTheGame(headless);
+    LevelInit(state, false);
+}
 void BM_LevelInitCached(benchmark::State& state) { LevelInit(state, true); }
 
 // The share of step 3: building the level's navigation meshes alone.
@@ -127,6 +136,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
 
 BENCHMARK(BM_NavMeshBuild)->DenseRange(0, vellmark::content::kLevelCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelInit)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelInitAsTheGame)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelInitCached)->DenseRange(0, vellmark::content::kLevelCount - 1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -257,9 +257,11 @@ public:
         const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         const int helpers = std::min(total - 1, hardware - 1);
         // A helper that starts after the build is over finds no tile left and touches only
-        // the shared counters it holds; one that takes a tile is waited for.
+        // the shared counters it holds; one that takes a tile is waited for. Helpers, since
+        // the mesh is the same whoever builds which tile: the headless game, whose other
+        // worker jobs wait for the next frame, builds its tiles on the worker threads too.
         for (int i = 0; i < helpers; ++i)
-            Tasks::executor().Post([shared = shared_, jobs = this] { Work(*shared, *jobs); });
+            Tasks::executor().PostHelper([shared = shared_, jobs = this] { Work(*shared, *jobs); });
         Work(*shared_, *this);
         std::unique_lock lock(shared_->mutex);
         shared_->finished.wait(lock, [&] { return shared_->done == total; });

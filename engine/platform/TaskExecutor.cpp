@@ -27,6 +27,8 @@ TaskExecutor& Tasks::executor() {
     return SharedPool();
 }
 
+TaskExecutor& Tasks::workers() { return SharedPool(); }
+
 void Tasks::SetExecutor(TaskExecutor* executor) { g_installed.store(executor, std::memory_order_release); }
 
 ScopedTaskExecutor::ScopedTaskExecutor(TaskExecutor& executor) : previous_(g_installed.load()) {

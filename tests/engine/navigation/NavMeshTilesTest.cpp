@@ -22,6 +22,8 @@
 #include "engine/navigation/NavMeshPath.h"
 #include "engine/navigation/NavMeshQuery.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThreadExecutor.h"
+#include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/ManualExecutor.h"
 #include "engine/platform/Result.h"
 #include "engine/platform/TaskExecutor.h"
@@ -103,6 +105,26 @@ TEST(NavMeshTiles, TheSameInputGivesTheSameBytesWhateverTheThreadsDo) {
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(NavMeshCache::TileBytes(*mesh), alone) << "run " << run;
     }
+}
+
+// The headless game runs worker jobs at the next frame (so replays repeat exactly); the
+// tiles of a build are still built on the worker threads, and nothing is left for the
+// next frame: the build's result is the same whoever builds which tile.
+TEST(NavMeshTiles, TheHeadlessGamesExecutorStillBuildsTilesOnTheWorkerThreads) {
+    std::string alone;
+    {
+        ManualExecutor idle;
+        ScopedTaskExecutor use(idle);
+        alone = NavMeshCache::TileBytes(*BuildLevel(Tiled()));
+        idle.RunAll();
+    }
+    MainThreadExecutor headless;
+    ScopedTaskExecutor use(headless);
+    const std::size_t waiting = MainThreadQueue::pendingCount();
+    const auto mesh = BuildLevel(Tiled());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(MainThreadQueue::pendingCount(), waiting) << "helpers left for the next frame";
+    EXPECT_TRUE(NavMeshCache::TileBytes(*mesh) == alone);
 }
 
 TEST(NavMeshTiles, AMovedMeshStillAnswers) {
