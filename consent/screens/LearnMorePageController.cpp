@@ -18,8 +18,12 @@ void LearnMorePageController::SetView(const std::string& text, ToogleType toogle
     if (toogle == nullptr) return;
     toogle->isLegitimateInterest = isLegitimateInterest;
     toogle->vendorName = vendorName;
+    const bool wasShown = toogle->gameObject().activeInHierarchy();
     engine::Transform* row = toogle->transform().parent();
     (row != nullptr ? row->gameObject() : toogle->gameObject()).SetActive(isLegitimateInterest);
+    // Already on screen (the page was still sliding out): showing it again would not re-read,
+    // so it reads its new interest now instead of keeping the last one's state.
+    if (wasShown && toogle->gameObject().activeInHierarchy()) toogle->SetStartView();
 }
 
 void LearnMorePageController::BackButton() {

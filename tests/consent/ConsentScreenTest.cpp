@@ -351,6 +351,26 @@ TEST_F(ConsentScreenTest, LinksOpenPagesAndLearnMore) {
     }
 }
 
+// Back from a learn-more page and straight into another while the page is still sliding out:
+// its switch stays on screen and must show the new interest, not the last one.
+TEST_F(ConsentScreenTest, ALearnMorePageReopenedWhileSlidingOutShowsItsOwnInterest) {
+    CMP::ChangeLegitimateInterestStatus(ToogleType::MeasureAdvertisingPerfomance, "Pellaro", true);
+    GDPRView& v = Open();
+    v.SetStartPage(ConsentPage::kPurposesPage);
+    Link("Learn more", "LM_MeasureAdvertising");
+    StepSeconds(0.5);
+    ToogleController& s = *v.learnMorePage->toogleController;
+    ASSERT_TRUE(s.isEnabled);
+    v.learnMorePage->backButton->Press();
+    StepSeconds(0.1);
+    Link("Learn more", "LM_MeasureContent");
+    StepSeconds(0.5);
+    EXPECT_EQ(shownPages(), std::vector<int>{ConsentPage::kLearnMorePage});
+    EXPECT_EQ(s.toogleType, ToogleType::MeasureContentPerfomance);
+    EXPECT_FALSE(s.isEnabled) << "measuring content was never allowed";
+    EXPECT_EQ(s.toogleToMove->anchoredPosition().x, ToogleController::kOffX);
+}
+
 TEST_F(ConsentScreenTest, TheSettingsScreenHandsTheEmailToItsListenersAndNeverToTheLog) {
     auto& cmpObject = Create("CMP");
     cmpObject.AddComponent<CMP>();
