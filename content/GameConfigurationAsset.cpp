@@ -3,6 +3,7 @@
 #include "content/CombatTemplates.h"
 #include "content/GameSceneTemplates.h"
 #include "content/HudTemplates.h"
+#include "content/LevelEndTemplates.h"
 #include "content/LevelTemplates.h"
 #include "content/PlayerTemplates.h"
 #include "engine/core/Resources.h"
@@ -21,6 +22,7 @@ std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
     c->_uiController = scene.uiController;
     FillHudTemplates(*c);
     FillCombatTemplates(*c);
+    FillLevelEndTemplates(*c);
     c->_gameLevels = LevelTemplates();
     return c;
 }

@@ -1,21 +1,19 @@
 #include "content/GameSceneTemplates.h"
 
-#include "content/PlayerTemplates.h"
-
 #include <memory>
 
 #include "content/CombatTemplates.h"
+#include "content/LevelEndTemplates.h"
+#include "content/PlayerTemplates.h"
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/AudioClip.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "gameplay/weapons/ArrowFXPooler.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/hub/GameManager.h"
-#include "ui/UIController.h"
 
 namespace vellmark::content {
 namespace {
@@ -49,11 +47,7 @@ GameSceneTemplates Register() {
         root.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
         BuildArrowFX(root);
     });
-    t.uiController = engine::Templates::Register<engine::RectTransform>("UIController", [](engine::GameObject& root) {
-        auto& ui = root.AddComponent<UIController>();
-        auto& money = engine::GameObject::Create<engine::RectTransform>("MoneyUI", root);
-        ui.moneyUI = &money;
-    });
+    t.uiController = RegisterLevelEndTemplates().uiController;
     return t;
 }
 

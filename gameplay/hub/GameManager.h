@@ -32,7 +32,6 @@ class Joystick;
 }
 class DangerBar;
 class HealthBar;
-class UIController;
 
 namespace Vellmark {
 
@@ -44,6 +43,7 @@ class EnemyModel;
 class GameLevel;
 class Location;
 class Player;
+class UIController;
 
 class GameManager : public engine::MonoBehaviour {
 public:
@@ -122,6 +122,12 @@ public:
     Pooler& concreteVFXPooler();
     Pooler& warningRectPooler();
 
+    // The end of a won level: stores the next level index and raises
+    // LevelCompleted, as one batch of stored writes together with what its
+    // handlers store (the level's reward, owed until the roll-up pays it). A run
+    // that ends anywhere in it leaves the level either still to win or won with
+    // its reward kept.
+    void WinLevel(const LevelCompletedData& data);
     // One more mission (the counter stays at the largest int rather than wrap).
     void LevelUp();
     void LoadAllData() { _isLoaded = true; }

@@ -24,6 +24,7 @@
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelLoader.h"
 #include "ui/UIController.h"
+#include "ui/levelend/MoneyUI.h"
 
 namespace Vellmark {
 namespace {
@@ -143,7 +144,7 @@ void GameManager::InitUI() {
             if (UIController* ui = uiController.get()) ui->Init(this);
         }
         if (UIController* ui = uiController.get())
-            if (engine::GameObject* money = ui->moneyUI.get()) money->SetActive(false);
+            if (MoneyUI* money = ui->moneyUI.get()) money->gameObject().SetActive(false);
         if (engine::AudioSource* audio = audioSource.get()) audio->Play();
     });
 }

@@ -13,6 +13,7 @@
 #include "engine/platform/Application.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "gameplay/levels/LevelLoader.h"
+#include "ui/levelend/MoneyUI.h"
 
 using namespace Vellmark;
 using engine::PlayerPrefs;
@@ -88,7 +89,8 @@ TEST_F(LevelLoadingTest, StepsRunOneFrameApartAndPlaceThePlayer) {
     EXPECT_EQ(manager()->uiController.get(), nullptr);
     StepFrames(1);
     ASSERT_NE(manager()->uiController.get(), nullptr);
-    EXPECT_FALSE(manager()->uiController->moneyUI->activeSelf());
+    ASSERT_NE(manager()->uiController->moneyUI.get(), nullptr);
+    EXPECT_FALSE(manager()->uiController->moneyUI->gameObject().activeSelf());
     ASSERT_NE(manager()->audioSource->clip(), nullptr);
     EXPECT_TRUE(manager()->audioSource->isPlaying());
     for (const auto& e : log().entries())
@@ -169,7 +171,7 @@ TEST_F(LevelLoadingTest, InitLevelReplacesOnlyTheLevelObject) {
     world().FindObjectsOfType(players, true);
     world().FindObjectsOfType(controllers, true);
     world().FindObjectsOfType(levels, true);
-    EXPECT_EQ(canvases.size(), 2u);  // the HUD canvas and the loading overlay's
+    EXPECT_EQ(canvases.size(), 3u);  // the HUD canvas, the HUD coordinator's and the loading overlay's
     EXPECT_EQ(players.size(), 1u);
     EXPECT_EQ(controllers.size(), 1u);
     EXPECT_EQ(levels.size(), 1u);
