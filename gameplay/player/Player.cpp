@@ -308,8 +308,8 @@ engine::Routine Player::WaitForEndOfDeathCamEnumerator() {
         if (const Location* l = ref.get()) total += static_cast<int>(l->enemies.size());
     record.totalEnemies = total;
     record.health = Percent(health, maxHealth);
-    gm->SetCurrentLevelNumber(gm->currentLevelNumber() + 1);
-    gm->LevelCompleted.Raise(record);
+    // The next index and the reward the handlers owe are stored together.
+    gm->WinLevel(record);
 }
 
 // --- being shot at ------------------------------------------------------------------

@@ -62,8 +62,8 @@ constexpr std::uint32_t kReplaySeed = 1357;
 
 // Cumulative hash after frames 500, 1000, ... 3000, on x86-64.
 constexpr std::array<std::uint64_t, kCheckpoints> kPinned{
-    0x6998cc8ec9416f9full, 0x86244c079731e9ecull, 0xe21b07623f9896ecull,
-    0x23791b23441884c1ull, 0x6e5dfc1519c5c60bull, 0xea8745a637aba74cull,
+    0xcded9c14e8ce036bull, 0xaa3b7911ec207fa0ull, 0x6764be68143ccf08ull,
+    0x0f346aac647e78c9ull, 0x1f89020f6d5eef33ull, 0xfbdb4503706ef9ccull,
 };
 
 // FNV-1a over the bytes of every float of every transform.

@@ -96,7 +96,7 @@ TEST_F(LevelEndFlowTest, AWinIsPaidWhenTheRollUpEndsAndTheNextButtonLeadsThrough
     EXPECT_EQ(gm()->currentLevel()->money, 1);  // the next level
     EXPECT_FALSE(counter()->gameObject().activeSelf());
     EXPECT_EQ(PlayerPrefs::GetInt("currentMoney"), 105);
-    EXPECT_EQ(errorCount(), 0);
+    EXPECT_EQ(Errors(), "");
 }
 
 struct BarCase {
@@ -133,7 +133,7 @@ TEST_F(LevelEndFlowTest, TheBarShowsAfterTheWinsThatStoreOneToTenAndAgainAfterTh
             StepSeconds(0.5);
             EXPECT_EQ(journal->initLevels.size(), 1u);
         }
-        EXPECT_EQ(errorCount(), 0);
+        EXPECT_EQ(Errors(), "");
     }
 }
 
@@ -177,7 +177,9 @@ TEST_F(LevelEndFlowTest, WithoutLevelEndTemplatesTheWinIsPaidAtOnceAndTheGameGoe
     config->_nextButton = {};
     config->_newWeaponProgress = {};
     StartScene();
-    EXPECT_GE(errorCount(), 3);  // one for each missing template
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no level-end screen template"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no next button template"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no weapon-progress bar template"));
     gm()->WinLevel(kWin);
     EXPECT_EQ(PlayerPrefs::GetInt("currentMoney"), 105);
     EXPECT_EQ(journal->completed2.size(), 1u);
@@ -192,7 +194,7 @@ TEST_F(LevelEndFlowTest, InitWithoutAGameManagerIsALoggedError) {
     controller.Init(nullptr);
     controller.MissionTextUpdate();
     controller.AfterNextButton();
-    EXPECT_GE(errorCount(), 1);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "UIController.Init: there is no game manager"));
 }
 
 }  // namespace

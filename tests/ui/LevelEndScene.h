@@ -3,6 +3,7 @@
 // levels, bare player objects) with the authored level-end templates, and a
 // journal of what the level-end flow raised.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,14 @@ protected:
     Vellmark::NextButton* next() { return ui()->nextButton.get(); }
     Vellmark::NEW_WEAPON_PROGRESS* bar() { return ui()->newWeaponProgress.get(); }
     void Press() { next()->button->Press(); }
+    // The errors logged so far, but the player's: the tiny levels have no cover
+    // spots for it to walk to.
+    std::string Errors() {
+        std::string all;
+        for (const engine::LogEntry& e : log().entries())
+            if (e.level == engine::LogLevel::Error && e.message.rfind("Player.", 0) != 0) all += e.message + "\n";
+        return all;
+    }
 
     std::unique_ptr<Vellmark::GameConfiguration> config;
     LevelEndJournal* journal = nullptr;
