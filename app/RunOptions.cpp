@@ -19,6 +19,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunOptionsUsage() {
     return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
            "                [--window] [--size WxH] [--screenshot FILE] [--autoplay] [--no-autoplay]\n"
+           "                [--scene NAME]\n"
            "  --frames N      run N frames, then exit\n"
            "  --seconds S     run S seconds of game time, then exit\n"
            "  --data-dir DIR  keep this run's stored state in DIR\n"
@@ -27,7 +28,9 @@ const char* RunOptionsUsage() {
            "  --size WxH      the window's size in pixels (default 540x960)\n"
            "  --screenshot F  write frame N (--frames N, default 1) to the PNG file F and exit\n"
            "  --autoplay      let the scripted player play in the window\n"
-           "  --no-autoplay   headless, nobody plays: the game waits at the first cover";
+           "  --no-autoplay   headless, nobody plays: the game waits at the first cover\n"
+           "  --scene NAME    start with that scene instead of the start scene (OneTimeOffer,\n"
+           "                  Leaderboard, BossSelection, MetaWidgets)";
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
@@ -46,7 +49,7 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
             options.noAutoplay = true;
             continue;
         }
-        if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed") {
+        if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed" && arg != "--scene") {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -89,6 +92,12 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
             }
             options.screenshot = std::string(value);
             options.window = true;
+        } else if (arg == "--scene") {
+            if (value.empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
+            options.scene = std::string(value);
         } else if (arg == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";

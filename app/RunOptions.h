@@ -26,6 +26,8 @@ struct RunOptions {
     // noAutoplay).
     bool autoplay = false;
     bool noAutoplay = false;
+    // Starts with this registered scene instead of the start scene (a meta screen).
+    std::optional<std::string> scene;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error`.

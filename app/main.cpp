@@ -72,7 +72,12 @@ int main(int argc, char** argv) {
     vellmark::RegisterScenes();
     // Levels keep their navigation meshes under the data folder and come up faster next time.
     vellmark::content::SetNavMeshCacheFolder(engine::Application::persistentDataPath() + "/navmesh");
-    engine::SceneManager::LoadScene(vellmark::kStartSceneIndex);
+    if (options->scene && !engine::SceneManager::IsRegistered(*options->scene)) {
+        Debug::LogError("vellmark: there is no scene named '" + *options->scene + "'");
+        return 2;
+    }
+    if (options->scene) engine::SceneManager::LoadScene(*options->scene);
+    else engine::SceneManager::LoadScene(vellmark::kStartSceneIndex);
 
     const engine::Clock& clock = world.clock();
     auto done = [&] {
