@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <cstdio>
 #include <limits>
 
@@ -238,6 +240,14 @@ KeyValueStore::Verdict KeyValueStore::Inspect(const std::string& path, std::stri
                        : finish(Verdict::Unusable, "integrity check could not run: " + message);
     }
     if (verdict != "ok") return finish(Verdict::Damaged, verdict);
+    // A header whose format versions SQLite can read but not write (byte 18 above 2) opens
+    // read-only: every write would fail, in this run and in every later one.
+    if (std::ifstream file(path, std::ios::binary); file) {
+        char header[20] = {};
+        if (file.read(header, sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+            (header[18] != 1 && header[18] != 2))
+            return finish(Verdict::Damaged, "its file format version cannot be written");
+    }
     // Nothing but our table and its key index: a trigger or view would run code of the file's
     // own at our writes (it could drop them while each Set reports success, or never end).
     sqlite3_stmt* schema = nullptr;

@@ -114,6 +114,16 @@ TEST(KeyValueStoreDamage, IsCheckedBeforeAnyWriteAndKeptExactlyAsFound) {
              bytes.replace(at, 4096, empty);
              ASSERT_TRUE(Files::WriteAllTextAtomic(f, bytes));
          }},
+        {"a header with a file format version SQLite can read but not write",
+         [](const std::string& f) {
+             // Opened, it would refuse every write, in this run and every later one.
+             StoreWithLog(f);
+             std::filesystem::remove(f + "-wal");
+             std::filesystem::remove(f + "-shm");
+             std::string bytes = Files::ReadAllText(f).value();
+             bytes[18] = 3;
+             ASSERT_TRUE(Files::WriteAllTextAtomic(f, bytes));
+         }},
         {"a database of another shape",
          [](const std::string& f) {
              sqlite3* db = nullptr;
