@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/navigation/NavMeshQuery.h"
+#include "engine/navigation/ScratchMemory.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/TaskExecutor.h"
 
@@ -322,6 +323,11 @@ int BitsFor(int n) {
 }  // namespace
 
 std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
+    // Recast's working memory waits between tiles and goes back at the end of the build.
+    ScratchMemory::InstallForRecast();
+    struct ReleaseScratch {
+        ~ReleaseScratch() { ScratchMemory::Release(); }
+    } releaseScratch;
     const int vertexCount = static_cast<int>(geometry.vertices.size());
     const int triangleCount = static_cast<int>(geometry.indices.size() / 3);
     if (triangleCount == 0 || geometry.indices.size() % 3 != 0) return Fail("input: no triangles");
