@@ -22,7 +22,9 @@ std::string Rank(int number) { return "#" + std::to_string(number); }
 
 // --- the save interface -----------------------------------------------------------------
 
-std::string Leaderboard::OnSave() { return engine::JsonUtility::ToJson(SavedCards{cards}); }
+std::string Leaderboard::OnSave() {
+    return engine::JsonUtility::ToJson(SavedCards{savingBeforeClimb_ ? beforeClimb_ : cards});
+}
 
 bool Leaderboard::Refuse(const std::string& why) {
     engine::Debug::LogError("Leaderboard: the saved cards are not used (" + why + "); a fresh board is generated");
@@ -53,8 +55,19 @@ bool Leaderboard::OnLoad(std::string_view data) {
             return Refuse("card " + std::to_string(i) + " has flag " + std::to_string(card.spriteIndex) + " of " +
                           std::to_string(flagCount) + " " + kRegionNames[region] + " flags");
     }
+    if (started() && climbing_) {
+        engine::Debug::LogWarning("Leaderboard: the saved cards are not shown while a climb runs");
+        return true;
+    }
+    if (started()) DeleteCards();
     cards = std::move(saved.cardsJSON);
     loaded = true;
+    // Handed over after the start-up: the board shows them now.
+    if (started()) {
+        DeleteNeedless();
+        LoadCards();
+        ActivatePlayerCard();
+    }
     return true;
 }
 

@@ -10,6 +10,10 @@
 // record of more than eight cards is cut to its first eight. Empty name pools and flag
 // atlases are logged at start-up and give empty names and no flags.
 //
+// While a climb runs, the record is the board as it stood before the climb, so a write in the
+// middle of one (the app paused) never keeps half a climb. A record handed over after the
+// board has started (the slot reloaded) replaces the shown board; during a climb it waits.
+//
 // MainAction(n) runs the climb: n new cards are made on a worker thread from a snapshot and
 // placed on the board on the main thread, then the player's card overtakes n cards. One
 // climb at a time; a failed generation is logged and the climb abandoned; a result that
@@ -116,6 +120,7 @@ private:
     void ShowCard(const Card& card);
     void SetPlayerRank(int rank);
     bool Refuse(const std::string& why);
+    void EndClimb();
 
     engine::Routine MainActionEnumerator(int numberOfCardsToPass);
     void AsyncGenerateCards(int numberOfCardsToPass);
@@ -139,5 +144,7 @@ private:
     bool hapticOn_ = false;
     bool climbing_ = false;
     bool climbFailed_ = false;
+    bool savingBeforeClimb_ = false;
+    std::vector<Card> beforeClimb_;  // the record while a climb runs
     unsigned climb_ = 0;  // the running climb; a result of another is dropped
 };

@@ -35,7 +35,13 @@ void Leaderboard::OnDisable() {
     // The climb's routine stops with the board: a later climb may start, and the result of
     // this one's worker, should it still come, is dropped.
     if (climbing_) ++climb_;
+    EndClimb();
+}
+
+void Leaderboard::EndClimb() {
     climbing_ = false;
+    savingBeforeClimb_ = false;
+    beforeClimb_.clear();
 }
 
 bool Leaderboard::StaysBelow(int index, int numberOfCardsToPass) {
@@ -46,12 +52,15 @@ engine::Routine Leaderboard::MainActionEnumerator(int n) {
     climbing_ = true;
     climbFailed_ = false;
     co_await engine::WaitForSeconds(1.0f);
+    // From here the cards change: until the climb ends, the record is the board before it.
+    beforeClimb_ = cards;
+    savingBeforeClimb_ = true;
     asynchReady_ = false;
     AsyncGenerateCards(n);
     co_await engine::WaitForSeconds(0.5f);
     while (!asynchReady_) {
         if (climbFailed_) {
-            climbing_ = false;
+            EndClimb();
             gameObject().SetActive(false);
             co_return;
         }
@@ -74,7 +83,7 @@ engine::Routine Leaderboard::MainActionEnumerator(int n) {
     RefreshCards();
     ActivatePlayerCard();
     co_await engine::WaitForSeconds(1.0f);
-    climbing_ = false;
+    EndClimb();
     gameObject().SetActive(false);
 }
 
