@@ -69,7 +69,10 @@ void BM_HudFrame(benchmark::State& state) {
     auto* danger = Instantiate<DangerBar>(t.dangerBar, hud);
     GameObject* aim = Instantiate(t.aimControls);
     gm.joystick = Instantiate<Grivel::Joystick>(t.joystick, &aim->transform());
-    Instantiate(t.aimButtonPanel, &aim->transform());
+    GameObject* panel = Instantiate(t.aimButtonPanel, &aim->transform());
+    // Shown as the player shows them in cover.
+    panel->SetActive(true);
+    aim->SetActive(true);
 
     GameObject& cam = GameObject::Create("MainCamera");
     cam.SetTag("MainCamera");

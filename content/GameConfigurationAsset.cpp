@@ -5,7 +5,6 @@
 #include "content/HudTemplates.h"
 #include "content/LevelEndTemplates.h"
 #include "content/LevelTemplates.h"
-#include "content/PlayerTemplates.h"
 #include "engine/core/Resources.h"
 
 namespace vellmark::content {
@@ -16,7 +15,6 @@ std::unique_ptr<Vellmark::GameConfiguration> MakeGameConfiguration() {
     c->_headshotMultiplier = 3;
     c->_magazineSize = 10;
     c->_player = scene.player;
-    c->_arrow = RegisterPlayerTemplates().arrow;
     c->_cameraFollow = scene.cameraFollow;
     c->_arrowFXPooler = scene.arrowFXPooler;
     c->_uiController = scene.uiController;

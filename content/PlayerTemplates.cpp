@@ -21,7 +21,6 @@
 #include "engine/render/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/LineRenderer.h"
-#include "engine/render/TrailRenderer.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/weapons/Bow.h"
 #include "gameplay/player/PlayerModel.h"
@@ -29,7 +28,7 @@
 #include "gameplay/player/PlayerShooting.h"
 #include "gameplay/player/PlayerStateBehaviours.h"
 #include "gameplay/player/Rotation.h"
-#include "gameplay/pools/GameItem.h"
+#include "gameplay/weapons/Bow.h"
 
 namespace vellmark::content {
 namespace {
@@ -143,12 +142,12 @@ void BuildModel(GameObject& root, Vellmark::Player& player) {
 }
 
 void BuildBow(GameObject& root, Vellmark::Player& player) {
-    GameObject& bow = GameObject::Create("Bow", root);
-    bow.AddComponent<engine::Animator>(BowController());
-    auto& audio = bow.AddComponent<engine::AudioSource>();
-    audio.SetPlayOnAwake(false);
+    GameObject& go = GameObject::Create("Bow", root);
+    go.AddComponent<engine::Animator>(BowController());
+    go.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
     // Two body hits or one headshot bring down an enemy of 100.
-    bow.AddComponent<Vellmark::Bow>().damage = 50;
+    auto& bow = go.AddComponent<Vellmark::Bow>();
+    bow.damage = 50;
     player.bows.emplace_back(&bow);
 }
 
@@ -209,17 +208,9 @@ void BuildPlayer(GameObject& root) {
     BuildBow(root, player);
 }
 
-void BuildArrow(GameObject& root) {
-    root.SetName("Arrow");
-    root.AddComponent<Vellmark::GameItem>();
-    auto& trail = root.AddComponent<engine::TrailRenderer>();
-    trail.SetEnabled(false);
-}
-
 PlayerTemplates Register() {
     PlayerTemplates t;
     t.player = engine::Templates::Register("Player", BuildPlayer);
-    t.arrow = engine::Templates::Register("Arrow", BuildArrow);
     return t;
 }
 

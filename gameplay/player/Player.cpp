@@ -27,6 +27,7 @@
 #include "gameplay/hud/HealthBar.h"
 #include "gameplay/input/Joystick.h"
 #include "gameplay/weapons/ArrowFXPooler.h"
+#include "gameplay/weapons/Bow.h"
 #include "gameplay/player/Rotation.h"
 #include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/input/RotateLimited.h"
@@ -74,12 +75,12 @@ Player::Player() {
 
 // --- computed properties ------------------------------------------------------
 
-engine::GameObject* Player::activeBow() const {
+Bow* Player::activeBow() const {
     const auto index = static_cast<std::size_t>(bowType);
     return index < bows.size() ? bows[index].get() : nullptr;
 }
 
-engine::GameObject* Player::activeWeapon() const { return weaponType == WeaponType::Bow ? activeBow() : nullptr; }
+Bow* Player::activeWeapon() const { return weaponType == WeaponType::Bow ? activeBow() : nullptr; }
 
 engine::Vector3 Player::vertices() const {
     if (mesh == nullptr || mesh->vertices.empty()) return engine::Vector3::zero();
@@ -135,13 +136,12 @@ bool Player::Cleared(const Location& l) {
 }
 
 void Player::SetBowTrigger(int hash) const {
-    if (engine::GameObject* bow = activeBow())
-        if (auto* a = bow->GetComponent<engine::Animator>()) a->SetTrigger(hash);
+    if (Bow* bow = activeBow()) bow->SetAnimatorTrigger(hash);
 }
 
 engine::AudioSource* Player::bowAudioSource() const {
-    engine::GameObject* bow = activeBow();
-    return bow != nullptr ? bow->GetComponent<engine::AudioSource>() : nullptr;
+    Bow* bow = activeBow();
+    return bow != nullptr ? bow->audioSource.get() : nullptr;
 }
 
 void Player::LaunchCoroutine(engine::RoutineHandle& slot, engine::Routine routine) {
@@ -208,7 +208,7 @@ void Player::ActivateMovement(bool value) {
 }
 
 void Player::ActivateWeapon(bool value) {
-    if (engine::GameObject* bow = activeBow()) bow->SetActive(value);
+    if (Bow* bow = activeBow()) bow->gameObject().SetActive(value);
 }
 
 // --- the walk and the cover ---------------------------------------------------------

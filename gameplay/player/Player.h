@@ -60,11 +60,12 @@ class HealthBar;
 
 namespace Vellmark {
 
+class Arrow;
 class ArrowFXPooler;
+class Bow;
 class Enemy;
 class Surface;
 class CameraFollow;
-class GameItem;
 class GameManager;
 class Location;
 class PlayerModel;
@@ -105,9 +106,8 @@ public:
     AudioClips hitAudioClips;
     AudioClips deathAudioClips;
     AudioClips arrowLaunchAudioClips;
-    // The bow objects, each with its own animator ("1" nocked, "2" released)
-    // and audio source; indexed by bowType.
-    std::vector<engine::Ref<engine::GameObject>> bows;
+    // Indexed by bowType.
+    std::vector<engine::Ref<Bow>> bows;
 
     // --- Properties -------------------------------------------------------
     int numberOfUsedArrowsAndBullet = 0;  // arrows flown this level
@@ -149,11 +149,11 @@ public:
     float aimOffsetZ = 0.01f;
     bool stairs = false;  // inside a stair volume
     // The arrow on the string; null before the first nock and after a cancel.
-    engine::Ref<GameItem> arrow;
+    engine::Ref<Arrow> arrow;
 
     // --- Computed properties ----------------------------------------------
-    engine::GameObject* activeBow() const;
-    engine::GameObject* activeWeapon() const;  // the bow for Bow, none otherwise
+    Bow* activeBow() const;
+    Bow* activeWeapon() const;  // the bow for Bow, none otherwise
     engine::Vector3 vertices() const;           // a random vertex of mesh
     std::shared_ptr<engine::AudioClip> hitAudioClip() const;
     std::shared_ptr<engine::AudioClip> deathAudioClip() const;

@@ -31,7 +31,7 @@
 #include "gameplay/player/PlayerModel.h"
 #include "gameplay/player/PlayerMovement.h"
 #include "gameplay/player/Rotation.h"
-#include "gameplay/pools/GameItem.h"
+#include "gameplay/weapons/Arrow.h"
 
 namespace Vellmark {
 namespace {
@@ -72,7 +72,8 @@ void Player::PlayerNewArrow() {
     if (playerState != PlayerState::Aim) return;
     holding = true;
     GameManager* gm = gameManager.get();
-    GameItem* item = gm != nullptr ? gm->arrowPooler().GetItem() : nullptr;
+    // The arrow pool's template carries an Arrow at its root.
+    Arrow* item = gm != nullptr ? dynamic_cast<Arrow*>(gm->arrowPooler().GetItem()) : nullptr;
     arrow = item;
     if (item != nullptr) {
         item->gameObject().SetActive(true);
@@ -241,7 +242,7 @@ void Player::CancelAim(Location* cleared) {
     }
     SetBowTrigger(PlayerAnim::kBowReleased);
     if (engine::Animator* animator = AnimatorOf(playerModel)) animator->SetLayerWeight(PlayerAnim::kCoverLayer, 0.0f);
-    if (GameItem* nocked = arrow.get()) nocked->Return(LevelCompletedData{});
+    if (Arrow* nocked = arrow.get()) nocked->Return(LevelCompletedData{});
     arrow = nullptr;
     if (engine::LineRenderer* line = lineRenderer.get()) line->SetEnabled(false);
     if (Rotation* r = rotation()) r->SetEnabled(false);

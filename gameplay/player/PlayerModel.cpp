@@ -5,6 +5,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/weapons/Bow.h"
 
 namespace Vellmark {
 
@@ -38,11 +39,12 @@ void PlayerModel::DeactivateRagdoll() {
 
 void PlayerModel::BowTo(engine::Transform* slot) {
     Player* p = player.get();
-    engine::GameObject* bow = p != nullptr ? p->activeBow() : nullptr;
+    Bow* bow = p != nullptr ? p->activeBow() : nullptr;
     if (bow == nullptr || slot == nullptr) return;
-    bow->transform().SetParent(slot, false);
-    bow->transform().SetLocalPosition(engine::Vector3::zero());
-    bow->transform().SetLocalEulerAngles(engine::Vector3::zero());
+    engine::Transform& t = bow->transform();
+    t.SetParent(slot, false);
+    t.SetLocalPosition(engine::Vector3::zero());
+    t.SetLocalEulerAngles(engine::Vector3::zero());
 }
 
 void PlayerModel::BowToBack() { BowTo(bowBackLocation.get()); }

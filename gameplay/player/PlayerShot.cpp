@@ -142,7 +142,7 @@ void Player::Shoot() {
 }
 
 engine::Routine Player::ArrowFly() {
-    engine::Ref<GameItem> flying = arrow;
+    engine::Ref<Arrow> flying = arrow;
     if (!flying) co_return;
     if (trajectory.size() < 2) {
         // Released before any trajectory was drawn: there is nothing to fly
@@ -153,8 +153,7 @@ engine::Routine Player::ArrowFly() {
         co_return;
     }
     ++numberOfUsedArrowsAndBullet;
-    Arrow* asArrow = dynamic_cast<Arrow*>(flying.get());
-    if (asArrow != nullptr) asArrow->SetTrailRenderer(true);
+    flying->SetTrailRenderer(true);
     flying->transform().SetParent(nullptr, true);
 
     // The points drawn last; later drawings do not disturb this flight.
@@ -163,14 +162,14 @@ engine::Routine Player::ArrowFly() {
     const engine::LayerMask mask = ~layerMaskToIgnore;
     for (std::size_t i = 0;; ++i) {
         if (i + 1 >= points.size()) {
-            if (Arrow* a = dynamic_cast<Arrow*>(flying.get())) a->SetTrailRenderer(false);
+            if (Arrow* a = flying.get()) a->SetTrailRenderer(false);
             co_return;
         }
         const engine::Vector3 direction = points[i + 1] - points[i];
         const engine::Quaternion r = engine::Quaternion::LookRotation(direction);
         engine::RaycastHit hit;
         const bool struck = engine::Physics::Raycast(points[i], direction, hit, direction.magnitude(), mask);
-        GameItem* a = flying.get();
+        Arrow* a = flying.get();
         if (a == nullptr) co_return;
         if (!struck) {
             engine::DORotateQuaternion(a->transform(), r, segmentTime).SetEase(engine::Ease::Linear);
@@ -192,15 +191,14 @@ engine::Routine Player::ArrowFly() {
         // What it struck may have gone during the segment: the arrow then
         // stays where it is, with no parent.
         if (engine::Transform* stuckTo = hit.transform.get()) a->transform().SetParent(stuckTo, true);
-        if (Arrow* trail = dynamic_cast<Arrow*>(a)) trail->SetTrailRenderer(false);
+        a->SetTrailRenderer(false);
         HitDone(surface.get(), hit, r, direction);
         co_return;
     }
 }
 
 int Player::BowDamage() const {
-    engine::GameObject* bow = activeBow();
-    const Bow* b = bow != nullptr ? bow->GetComponent<Bow>() : nullptr;
+    const Bow* b = activeBow();
     return b != nullptr ? b->damage : 0;
 }
 

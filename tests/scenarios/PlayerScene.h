@@ -20,6 +20,8 @@
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/Location.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/weapons/Arrow.h"
+#include "gameplay/weapons/Bow.h"
 #include "support/FreshPrefs.h"
 #include "support/WorldFixture.h"
 
