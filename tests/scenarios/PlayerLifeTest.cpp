@@ -14,6 +14,7 @@
 #include "gameplay/hud/DangerBar.h"
 #include "gameplay/hud/HealthBar.h"
 #include "gameplay/player/PlayerModel.h"
+#include "gameplay/weapons/Weapon.h"
 
 namespace vellmark_test {
 namespace {
@@ -287,6 +288,46 @@ TEST_F(PlayerLifeTest, ALocationWhoseEnemiesFellBeforeTheArrivalIsPassedAndTheLe
     EXPECT_EQ(w.Activations(location(1).gameObject().name()), 1);
     EXPECT_EQ(w.storedIndexSeen, 1);
 }
+
+}  // namespace
+}  // namespace vellmark_test
+
+namespace vellmark_test {
+namespace {
+
+struct ShotCase {
+    float meter;
+    bool wounds;
+};
+
+class EnemyShotTest : public PlayerLifeTest, public ::testing::WithParamInterface<ShotCase> {};
+
+TEST_P(EnemyShotTest, AnEnemyShotWoundsOnlyWhenFiredAtAFullMeter) {
+    const ShotCase c = GetParam();
+    StartLevel(0);
+    ASSERT_TRUE(AtCoverWithControls(location(0), 30.0));
+    Vellmark::Player& p = *player();
+    // A gun of the level's kind, fired from down the field at the player.
+    auto* gun = dynamic_cast<Vellmark::Weapon*>(gm()->gunPooler().GetItem());
+    ASSERT_NE(gun, nullptr);
+    gun->gameObject().SetActive(true);
+    gun->damage = 20;
+    gun->transform().SetPosition(location(0).fireLocation->position() + engine::Vector3(0, 1.4f, 12));
+    DangerBar& danger = *gm()->dangerBar.get();
+    danger.SetValue(-1.0f);
+    danger.SetValue(c.meter);
+    const int before = p.health;
+    gun->Shoot();
+    // Decided at the shot: the meter emptied while the tracer flies changes nothing.
+    danger.SetValue(-1.0f);
+    StepSeconds(1.0);
+    EXPECT_EQ(p.health, c.wounds ? before - 20 : before) << "meter " << c.meter;
+    EXPECT_FALSE(p.isDead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, EnemyShotTest,
+                         ::testing::Values(ShotCase{0.0f, false}, ShotCase{0.5f, false}, ShotCase{0.98f, false},
+                                           ShotCase{0.99f, true}, ShotCase{1.0f, true}));
 
 }  // namespace
 }  // namespace vellmark_test

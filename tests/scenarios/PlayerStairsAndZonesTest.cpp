@@ -3,7 +3,10 @@
 // steps' height, and each zone switches the walking style while inside.
 #include "PlayerScene.h"
 
+#include "content/ContentLayers.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/player/PlayerModel.h"
+#include "gameplay/player/Zone.h"
 
 namespace vellmark_test {
 namespace {
@@ -82,6 +86,87 @@ TEST_P(PlayerZoneTest, AZoneSwitchesTheWalkingStyleWhileInside) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, PlayerZoneTest,
                          ::testing::Values(ZoneCase{0, 0, 1, "StealthWalk"}, ZoneCase{5, 1, 2, "CrouchWalk"}));
+
+}  // namespace
+}  // namespace vellmark_test
+
+
+namespace vellmark_test {
+namespace {
+
+class PlayerBodyTest : public PlayerScene {
+protected:
+    void SettleAtFirstCover() {
+        StartLevel(0);
+        ASSERT_TRUE(WaitForState(PlayerState::Cover, 30.0));
+        ASSERT_TRUE(StepUntil([&] { return gm()->aimController->activeSelf(); }, 2.0));
+    }
+    Vellmark::Zone& ZoneAt(Vector3 center, Vector3 size, Vellmark::ZoneType type) {
+        engine::GameObject& go = Create("Zone");
+        go.SetLayer(vellmark::content::ContentLayers::Trigger);
+        go.transform().SetPosition(center);
+        auto& box = go.AddComponent<engine::BoxCollider>();
+        box.SetSize(size);
+        box.SetIsTrigger(true);
+        auto& zone = go.AddComponent<Vellmark::Zone>();
+        zone.zoneType = type;
+        return zone;
+    }
+    int style() const { return player()->playerModel->animator->GetInteger("LocomotionInt"); }
+};
+
+TEST_F(PlayerBodyTest, ZonesSetTheStyleForThePlayerOnlyAndAnyExitGoesBackToWalking) {
+    SettleAtFirstCover();
+    Vellmark::Player& p = *player();
+    const Vector3 here = p.transform().position();
+    const Vector3 away = here + Vector3(0, 0, -30);
+    p.transform().SetPosition(away);
+    StepFrames(2);
+    // A wide stealth zone with a crouch zone inside it, ten metres ahead.
+    const Vector3 centre = away + Vector3(0, 1, 10);
+    ZoneAt(centre, {10, 2, 10}, Vellmark::ZoneType::StealthZone);
+    ZoneAt(centre + Vector3(0, 0, 2), {2, 2, 2}, Vellmark::ZoneType::CrouchZone);
+    // Something that is not the player walks into both: nothing changes.
+    engine::GameObject& crate = Create("Crate");
+    crate.SetLayer(vellmark::content::ContentLayers::Player);
+    crate.AddComponent<engine::CapsuleCollider>().SetRadius(0.3f);
+    crate.transform().SetPosition(centre + Vector3(0, 0, 2));
+    StepFrames(2);
+    EXPECT_EQ(style(), 0);
+    engine::Destroy(crate);
+    struct Step {
+        Vector3 at;
+        int style;
+    };
+    for (const Step s : {Step{centre + Vector3(0, -1, -3), 1}, Step{centre + Vector3(0, -1, 2), 2},
+                         Step{centre + Vector3(0, -1, -3), 0}, Step{away, 0}, Step{centre + Vector3(0, -1, -3), 1},
+                         Step{away, 0}}) {
+        p.transform().SetPosition(s.at);
+        StepFrames(2);
+        EXPECT_EQ(style(), s.style) << "at z " << s.at.z - centre.z;
+    }
+}
+
+TEST_F(PlayerBodyTest, AHitFlinchHoldsItsLayerLowAndFadesItOutOnLeaving) {
+    SettleAtFirstCover();
+    Vellmark::Player& p = *player();
+    engine::Animator& animator = *p.playerModel->animator.get();
+    constexpr int kFlinchLayer = 3;
+    p.Hit(1);
+    StepFrames(6);  // past the short blend into it
+    ASSERT_TRUE(animator.GetCurrentAnimatorStateInfo(kFlinchLayer).IsName("Flinch"));
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(kFlinchLayer), 0.2f);
+    ASSERT_TRUE(StepUntil([&] { return animator.GetCurrentAnimatorStateInfo(kFlinchLayer).IsName("Empty"); }, 1.0));
+    StepFrames(1);
+    const float justAfter = animator.GetLayerWeight(kFlinchLayer);
+    EXPECT_GT(justAfter, 0.0f);
+    EXPECT_LE(justAfter, 0.2f);
+    StepSeconds(0.25);
+    const float halfway = animator.GetLayerWeight(kFlinchLayer);
+    EXPECT_LT(halfway, justAfter);
+    StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(animator.GetLayerWeight(kFlinchLayer), 0.0f);
+}
 
 }  // namespace
 }  // namespace vellmark_test
