@@ -20,6 +20,7 @@ const char* RunOptionsUsage() {
     return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
            "                [--window] [--size WxH] [--screenshot FILE] [--autoplay] [--no-autoplay]\n"
            "                [--scene NAME]\n"
+           "                [--levels N]\n"
            "  --frames N      run N frames, then exit\n"
            "  --seconds S     run S seconds of game time, then exit\n"
            "  --data-dir DIR  keep this run's stored state in DIR\n"
@@ -30,7 +31,8 @@ const char* RunOptionsUsage() {
            "  --autoplay      let the scripted player play in the window\n"
            "  --no-autoplay   headless, nobody plays: the game waits at the first cover\n"
            "  --scene NAME    start with that scene instead of the start scene (OneTimeOffer,\n"
-           "                  Leaderboard, BossSelection, MetaWidgets)";
+           "                  Leaderboard, BossSelection, MetaWidgets)\n"
+           "  --levels N      play N levels, printing each outcome and the money, then exit";
 }
 
 std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std::string& error) {
@@ -49,7 +51,8 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
             options.noAutoplay = true;
             continue;
         }
-        if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed" && arg != "--scene") {
+        if (arg != "--size" && arg != "--screenshot" && arg != "--frames" && arg != "--seconds" && arg != "--data-dir" && arg != "--seed" && arg != "--scene" &&
+            arg != "--levels") {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -98,6 +101,13 @@ std::optional<RunOptions> ParseRunOptions(int argc, const char* const* argv, std
                 return std::nullopt;
             }
             options.scene = std::string(value);
+        } else if (arg == "--levels") {
+            int n = 0;
+            if (!ParseNumber(value, n) || n < 1 || n > 100000) {
+                error = "--levels takes a whole number from 1 to 100000, not '" + std::string(value) + "'";
+                return std::nullopt;
+            }
+            options.levels = n;
         } else if (arg == "--data-dir") {
             if (value.empty()) {
                 error = "--data-dir needs a folder";

@@ -25,6 +25,9 @@ struct RunOptions {
     // The scripted player plays in the window too (headless it plays unless
     // noAutoplay).
     bool autoplay = false;
+    // Plays this many levels, printing each one's outcome, record, money rows and
+    // the stored money, and ends when they are won (or a level does not end).
+    std::optional<int> levels;
     bool noAutoplay = false;
     // Starts with this registered scene instead of the start scene (a meta screen).
     std::optional<std::string> scene;

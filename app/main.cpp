@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Autoplay.h"
+#include "LevelRun.h"
 #include "RunOptions.h"
 #include "Scenes.h"
 #include "WindowRun.h"
@@ -80,8 +82,14 @@ int main(int argc, char** argv) {
     else engine::SceneManager::LoadScene(vellmark::kStartSceneIndex);
 
     const engine::Clock& clock = world.clock();
+    // Follows the level ends: the money of each, and the next button pressed as a person would.
+    std::optional<vellmark::LevelRun> levelRun;
     auto done = [&] {
         if (engine::Application::isQuitting()) return true;
+        if (levelRun && options->levels) {
+            if (levelRun->done()) return true;
+            if (!options->seconds && !options->frames) return false;
+        }
         if (options->seconds) return clock.time() >= *options->seconds - 1e-9;
         // A window stays open until it is closed, unless told how long to run.
         if (options->window && !options->frames) return false;
@@ -91,8 +99,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<vellmark::Autoplay> autoplay;
     if (options->window ? options->autoplay : !options->noAutoplay)
         autoplay = std::make_unique<vellmark::Autoplay>(world, options->seed.value_or(1));
+    if (autoplay || options->levels) levelRun.emplace(options->levels.value_or(0));
     const std::function<void()> beforeStep = [&] {
         if (autoplay) autoplay->BeforeStep();
+        if (levelRun) levelRun->AfterFrame(world);
     };
     if (options->window) {
         if (const int code = vellmark::RunInWindow(world, *options, done, beforeStep); code != 0) return code;
@@ -108,6 +118,11 @@ int main(int argc, char** argv) {
     Debug::Log("vellmark: ran " + std::to_string(clock.frameCount()) + " frames, " + Seconds(clock.time()) +
                " s of game time; active scene " + engine::SceneManager::GetActiveScene().name);
     engine::Application::Quit();
+    if (levelRun && options->levels) {
+        Debug::Log("vellmark: " + levelRun->Summary());
+        // Levels asked for and not all won is a failed run.
+        if (levelRun->won() < *options->levels && engine::Application::exitCode() == 0) return 4;
+    }
     // Non-zero when the game asked to end because it failed (no playable level).
     return engine::Application::exitCode();
 }
