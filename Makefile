@@ -7,7 +7,7 @@
 #   make fuzz  install clang, build the loaders' fuzz targets (libFuzzer, ASan + UBSan) and run
 #              each for FUZZ_SECONDS; not part of make test
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= --seconds 60
+RUN_ARGS ?= --seconds 120
 FUZZ_SECONDS ?= 60
 ARM64_ASAN ?= 0
 

@@ -19,8 +19,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunOptionsUsage() {
     return "usage: vellmark [--frames N | --seconds S] [--data-dir DIR] [--seed N]\n"
            "                [--window] [--size WxH] [--screenshot FILE] [--autoplay] [--no-autoplay]\n"
-           "                [--scene NAME]\n"
-           "                [--levels N]\n"
+           "                [--scene NAME] [--levels N]\n"
            "  --frames N      run N frames, then exit\n"
            "  --seconds S     run S seconds of game time, then exit\n"
            "  --data-dir DIR  keep this run's stored state in DIR\n"
