@@ -61,20 +61,26 @@ void main() {
     oColor = vec4(mix(uFogColor, c, f), uColor.a);
 })";
 
+// Ribbons have corner (0, 0) everywhere; a particle's quad runs -1..1 and
+// fades to a round spot.
 const char* kColorVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProjection;
 out vec4 vColor;
+out vec2 vCorner;
 void main() {
     vColor = aColor;
+    vCorner = aCorner;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
 
 const char* kColorFragment = R"(#version 330 core
 in vec4 vColor;
+in vec2 vCorner;
 out vec4 oColor;
-void main() { oColor = vColor; })";
+void main() { oColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, length(vCorner)))); })";
 
 // Shapes are made once, as plain position triangles.
 void AddQuad(std::vector<float>& v, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
@@ -177,7 +183,8 @@ struct SceneRenderer::Gpu {
     ShapeMesh triangles;  // mesh colliders, streamed
     GLuint ribbonVao = 0, ribbonVbo = 0;
     std::size_t ribbonCapacity = 0;
-    std::vector<float> ribbon;          // pos3 + colour4 per vertex
+    static constexpr int kRibbonFloats = 9;  // position 3, colour 4, corner 2
+    std::vector<float> ribbon;
     std::vector<float> meshScratch;     // positions of one mesh collider
     Matrix4x4 viewProjection = Matrix4x4::identity();
     Vector3 cameraPosition, cameraRight, cameraUp;
@@ -198,7 +205,9 @@ struct SceneRenderer::Gpu {
         glDrawArrays(GL_TRIANGLES, 0, mesh.count);
     }
 
-    void Vertex(Vector3 p, Color c) { ribbon.insert(ribbon.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a}); }
+    void Vertex(Vector3 p, Color c, Vector2 corner = {}) {
+        ribbon.insert(ribbon.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, corner.x, corner.y});
+    }
 
     // A camera-facing strip through points; width and colour from t = 0 at the first point to 1 at the last.
     template <class PointAt>
@@ -231,7 +240,8 @@ struct SceneRenderer::Gpu {
     void Billboard(Vector3 centre, float size, Color c) {
         const Vector3 r = cameraRight * (0.5f * size), u = cameraUp * (0.5f * size);
         const Vector3 a = centre - r - u, b = centre + r - u, d = centre - r + u, e = centre + r + u;
-        for (Vector3 p : {a, b, e, a, e, d}) Vertex(p, c);
+        Vertex(a, c, {-1, -1}), Vertex(b, c, {1, -1}), Vertex(e, c, {1, 1});
+        Vertex(a, c, {-1, -1}), Vertex(e, c, {1, 1}), Vertex(d, c, {-1, 1});
     }
 };
 
@@ -260,11 +270,14 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create() {
     glGenBuffers(1, &g.ribbonVbo);
     glBindVertexArray(g.ribbonVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.ribbonVbo);
+    const GLsizei stride = Gpu::kRibbonFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
-    g.ribbon.reserve(7 * 6 * 4096);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(7 * sizeof(float)));
+    g.ribbon.reserve(Gpu::kRibbonFloats * 6 * 4096);
     g.meshScratch.reserve(3 * 3 * 4096);
     return R::Ok(std::move(r));
 }
@@ -445,7 +458,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         glBindVertexArray(g.ribbonVao);
         gl::UploadStream(g.ribbonVbo, g.ribbonCapacity, g.ribbon);
         glDepthMask(GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.ribbon.size() / 7));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.ribbon.size() / Gpu::kRibbonFloats));
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);

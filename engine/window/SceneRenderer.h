@@ -13,7 +13,7 @@
 //   fog colour while fog is on, else kDefaultSky.
 // - Line renderers (the aim trajectory) and trail renderers (arrows) as
 //   camera-facing ribbons with their widths and colours; playing particle
-//   systems as camera-facing quads spreading from their object over their
+//   systems as camera-facing round spots spreading from their object over their
 //   cycle.
 // The camera's field of view, aspect and clip planes are read every frame,
 // so zooms and the death camera's slow motion show as they happen.

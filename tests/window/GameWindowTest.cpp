@@ -204,4 +204,45 @@ TEST_F(GameWindowTest, WhileAimingTheTrajectoryCrossesTheScreen) {
     EXPECT_GT(highest - lowest, kHeight / 4) << "the trajectory spans rows " << lowest << " to " << highest;
 }
 
+TEST_F(GameWindowTest, LosingFocusWhileAimingAndResizingMidLevelKeepTheGameGoing) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheAimButton());
+    ASSERT_NO_FATAL_FAILURE(PressAndSteer());
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    LoopFrame();
+    EXPECT_FALSE(engine::Input::GetMouseButton(0)) << "the press does not outlive the focus";
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    for (int i = 0; i < 32; ++i) LoopFrame();
+
+    window().SetSize(360, 640);
+    for (int i = 0; i < 200 && engine::Screen::width() != 360; ++i) {
+        SDL_Delay(5);
+        window().PumpEvents();
+    }
+    ASSERT_EQ(engine::Screen::width(), 360);
+    for (int i = 0; i < 64; ++i) LoopFrame();
+    // The HUD is placed for the new screen and drawn there.
+    const engine::RgbaImage frame = Frame();
+    ASSERT_EQ(frame.width, 360);
+    Vellmark::GameManager* gm = Vellmark::GameManager::instance();
+    ASSERT_NE(gm, nullptr);
+    engine::Image* fill = nullptr;
+    for (int i = 0; i < gm->healthBar->transform().childCount(); ++i)
+        if (auto* image = gm->healthBar->transform().GetChild(i)->gameObject().GetComponent<engine::Image>();
+            image != nullptr && image->type() == engine::Image::Type::Filled)
+            fill = image;
+    ASSERT_NE(fill, nullptr);
+    const Vector2 inBar = At(fill->gameObject(), {0.08f, 0.5f});
+    EXPECT_LT(inBar.x, 40.0f);
+    EXPECT_GT(inBar.y, 600.0f);
+    EXPECT_TRUE(Near(frame.AtScreen(static_cast<int>(inBar.x), static_cast<int>(inBar.y)), fill->color()))
+        << vellmark::testing::Describe(frame.AtScreen(static_cast<int>(inBar.x), static_cast<int>(inBar.y)));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("currentLevel"), 1);
+    EXPECT_NE(gm->currentLevel(), nullptr);
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 0);
+}
+
 }  // namespace
