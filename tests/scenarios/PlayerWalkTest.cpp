@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/math/Vector3.h"
 #include "engine/time/Time.h"
+#include "gameplay/camera/CameraFollow.h"
 #include "gameplay/player/PlayerModel.h"
 
 namespace vellmark_test {
@@ -66,6 +67,31 @@ TEST_F(PlayerWalkTest, LevelWithoutEnemiesIsWalkedToTheEndAndWon) {
     EXPECT_EQ(record.data.health, 100);
     for (const auto& e : log().entries())
         if (e.level != engine::LogLevel::Log) ADD_FAILURE() << e.message;
+}
+
+TEST_F(PlayerWalkTest, AfterAWonLevelTheNextOneStartsFromItsSpawnPointWithCountersReset) {
+    StartLevel(0);
+    RemoveEnemies();
+    const engine::Ref<Vellmark::Player> p(player());
+    ASSERT_TRUE(StepUntil([&] { return engine::PlayerPrefs::GetInt("currentLevel") == 1; }, 60.0));
+    p->numberOfUsedArrowsAndBullet = 4;
+    p->numberOfHits = 3;
+    StepSeconds(1.0);
+    // The next button asks for the next level.
+    gm()->LevelCompleted2.Raise();
+    gm()->InitLevel.Raise();
+    ASSERT_TRUE(StepUntil([&] { return gm()->currentLevel() != nullptr &&
+                                       gm()->currentLevel()->gameObject().name() == "Level 01"; }, 2.0));
+    StepFrames(8);
+    ASSERT_EQ(player(), p.get()) << "one player for the whole scene";
+    EXPECT_EQ(p->transform().position(), level().playerSpawnPoint->position());
+    EXPECT_EQ(p->numberOfUsedArrowsAndBullet, 0);
+    EXPECT_EQ(p->numberOfHits, 0);
+    EXPECT_EQ(p->location.get(), &location(0));
+    EXPECT_FALSE(gm()->cameraFollow->isDeathCamOn);
+    ASSERT_TRUE(WaitForState(PlayerState::Move, 3.0));
+    ASSERT_TRUE(WaitForState(PlayerState::Cover, 40.0));
+    EXPECT_LT(engine::Vector3::Distance(p->transform().position(), location(0).coverLocation->position()), 0.5f);
 }
 
 }  // namespace
