@@ -18,7 +18,7 @@ std::string PathOf(const Transform& t) {
 
 void Saveable::Awake() {
     identifier_ = saveIdentifier.empty() ? PathOf(transform()) : saveIdentifier;
-    registered_ = SaveSystem::Current().Register(*this);
+    registered_ = gameObject().world().Service<SaveSystem>().Register(*this);
 }
 
 void Saveable::OnDestroy() {

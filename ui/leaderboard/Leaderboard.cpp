@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SaveSystem.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Log.h"
@@ -71,9 +72,9 @@ bool Leaderboard::OnLoad(std::string_view data) {
     return true;
 }
 
-void Leaderboard::Save() { engine::SaveSystem::Current().WriteActiveSlotToDisk(); }
+void Leaderboard::Save() { gameObject().world().Service<engine::SaveSystem>().WriteActiveSlotToDisk(); }
 
-void Leaderboard::Load() { engine::SaveSystem::Current().ReloadActiveSlotFromDisk(); }
+void Leaderboard::Load() { gameObject().world().Service<engine::SaveSystem>().ReloadActiveSlotFromDisk(); }
 
 // --- start-up ---------------------------------------------------------------------------
 

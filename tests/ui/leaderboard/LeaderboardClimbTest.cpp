@@ -2,7 +2,9 @@
 // after climbs of every length, the timing, and what a failed, doubled or orphaned climb does.
 #include "tests/ui/leaderboard/LeaderboardFixture.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include <stdexcept>
 
 #include "engine/platform/InlineExecutor.h"
@@ -204,7 +206,17 @@ TEST_F(LeaderboardClimbTest, OnWorkerThreadsTheClimbEndsAsOnTheMainThreadAndIsSa
     engine::ThreadPool pool(2);
     engine::ScopedTaskExecutor use(pool);
     Leaderboard* board = Board();
-    for (int n : {5, 0, 12}) Climb(board, n);
+    for (int n : {5, 0, 12}) {
+        board->MainAction(n);
+        // The worker's cards come when its thread is done, which game time does not say: the
+        // frames go on (a millisecond apart) until the climb has ended.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (board->climbing() && std::chrono::steady_clock::now() < giveUp) {
+            StepFrames(1);
+            if (!board->asynchReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(board->climbing()) << n;
+    }
     EXPECT_EQ(Rows(*board), kRows);
     EXPECT_EQ(board->initialNo, 96 - 5 - 12);
     EXPECT_EQ(Column(*board)[4], "P#" + std::to_string(100 - 17));
