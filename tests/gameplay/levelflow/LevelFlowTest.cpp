@@ -151,6 +151,18 @@ TEST_F(LevelFlowTest, AStoredIndexBeyondTheListOrNoGameManagerIsALoggedError) {
     EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no game manager"));
     LevelManager::instance()->LevelComplete();  // logs, shows the button all the same
     EXPECT_TRUE(UIManager::instance()->next->gameObject().activeSelf());
+
+    // The buttons without a level manager, and completing without a UI manager.
+    engine::Destroy(LevelManager::instance()->gameObject());
+    StepFrames(1);
+    UIManager::instance()->OnNextButton();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no level manager to reload the scene"));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, kSceneName);
+    auto& stray = Create("StrayLevelManager").AddComponent<LevelManager>();
+    engine::Destroy(UIManager::instance()->gameObject());
+    StepFrames(1);
+    stray.LevelFailed();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "no UI manager to show the retry button"));
 }
 
 TEST_F(LevelFlowTest, TapToStartHidesOnTheFirstTapOnly) {
