@@ -1,5 +1,6 @@
 // The consent screen in the window: its pages' text is drawn from the font
 // where the layout puts it.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,10 +9,15 @@
 
 #include "WindowFixture.h"
 #include "consent/manager/CMP.h"
+#include "consent/record/TCData.h"
 #include "consent/screens/GDPRView.h"
+#include "consent/store/SavingSystem.h"
 #include "content/ConsentViews.h"
 #include "engine/core/Template.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/FreshPrefs.h"
@@ -69,6 +75,51 @@ TEST_F(ConsentWindowTest, TheWelcomePagesTextIsDrawnInsideItsRect) {
         }
     EXPECT_GT(inside, 500) << "the page text \"" << page->shownText().substr(0, 40) << "...\" left no ink";
     EXPECT_EQ(outside, 0) << "ink outside the text's rect";
+}
+
+TEST_F(ConsentWindowTest, AClickOnAcceptAllWithTheMouseStoresTheConsentAndClosesTheScreen) {
+    world().Service<engine::InputSystem>().SetSource(window().MakeInputSource());
+    world().Service<engine::EventSystem>();
+    engine::Ref<Pellaro::CMP::GDPRView> view(
+        engine::Instantiate<Pellaro::CMP::GDPRView>(engine::Templates::Find(vellmark::content::kGdprViewTemplate)));
+    ASSERT_NE(view.get(), nullptr);
+    StepFrames(2);
+    const engine::Button* accept = view->acceptWelcomePageButton.get();
+    ASSERT_NE(accept, nullptr);
+    std::array<engine::Vector3, 4> corners;
+    engine::RectTransform::Of(accept->gameObject())->GetWorldCorners(corners);
+    // The button drawn where its rect is, in SDL's window coordinates (top-left origin).
+    const int x = static_cast<int>((corners[0].x + corners[2].x) * 0.5f);
+    const int y = kHeight - 1 - static_cast<int>((corners[0].y + corners[2].y) * 0.5f);
+    const engine::RgbaImage frame = Frame();
+    ASSERT_NE(accept->image(), nullptr);
+    EXPECT_TRUE(Near(frame.At(x - 60, y), accept->image()->color())) << vellmark::testing::Describe(frame.At(x - 60, y));
+    for (int i = 0; i < 5; ++i) {
+        SDL_Delay(2);
+        window().PumpEvents();
+        StepFrames(1);
+    }
+    for (Uint32 type : {Uint32(SDL_MOUSEMOTION), Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        window().PumpEvents();
+        StepFrames(1);
+        Frame();
+    }
+    StepFrames(2);
+    EXPECT_EQ(view.get(), nullptr) << "the screen is gone";
+    const Pellaro::CMP::TCData stored = Pellaro::CMP::SavingSystem<Pellaro::CMP::TCData>::LoadJsonData();
+    EXPECT_TRUE(stored.IsAlreadyAsked);
+    EXPECT_EQ(stored.eventStatus, "useractioncomplete");
 }
 
 }  // namespace
