@@ -139,5 +139,44 @@ TEST_F(PlayerCameraTest, DeathCameraSlowsTheGameFliesToTheArrowAndGivesBackTheSp
     EXPECT_FALSE(f.isDeathCamOn);
 }
 
+TEST_F(PlayerCameraTest, TheViewNarrowsOnlyWhileAimingAndTheCancelWidensItAgain) {
+    SettleAtFirstCover();
+    engine::Camera& cam = *engine::Camera::main();
+    ASSERT_FLOAT_EQ(cam.fieldOfView(), 60.0f);
+    finger->Now().Press({870, 390}).Hold(64).Release();
+    StepSeconds(1.0);
+    ASSERT_EQ(player()->playerState, PlayerState::Aim);
+    EXPECT_LT(cam.fieldOfView(), 45.0f) << "held: toward 40";
+    EXPECT_GT(cam.fieldOfView(), 40.0f);
+    ASSERT_TRUE(WaitForState(PlayerState::Cover, 3.0));
+    // Back in cover it keeps what it reached while easing back.
+    const float reached = cam.fieldOfView();
+    EXPECT_LT(reached, 60.0f);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(cam.fieldOfView(), reached);
+    // The clear of the location ends aiming there: 60 again at once.
+    finger->Now().Press({870, 390}).Hold(30);
+    StepFrames(2);
+    for (auto& e : location(0).enemies) e->isDead = true;
+    gm()->LocationCleared.Raise(&location(0));
+    EXPECT_FLOAT_EQ(cam.fieldOfView(), 60.0f);
+}
+
+TEST_F(PlayerCameraTest, TheLocationTriggerNotesTheCoverSpotTheWalkReaches) {
+    StartLevel(0);
+    RemoveEnemies();
+    Vellmark::Player& p = *player();
+    ASSERT_TRUE(StepUntil([&] { return p.location.get() == &location(0) && p.inALocation; }, 30.0));
+    EXPECT_EQ(p.lastLocation.get(), &location(0));
+    // On the way on: out of the first trigger, then into the next one, which it keeps.
+    ASSERT_TRUE(StepUntil([&] { return p.location.get() == &location(1); }, 30.0));
+    ASSERT_TRUE(StepUntil([&] { return !p.inALocation; }, 30.0));
+    EXPECT_EQ(p.lastLocation.get(), &location(0));
+    ASSERT_TRUE(StepUntil([&] { return p.inALocation; }, 30.0));
+    EXPECT_EQ(p.lastLocation.get(), &location(1));
+    StepSeconds(1.0);
+    EXPECT_EQ(p.lastLocation.get(), &location(1));
+}
+
 }  // namespace
 }  // namespace vellmark_test
