@@ -79,6 +79,11 @@ std::uint64_t Hash(std::string_view bytes) { return MethodId::Hash(bytes); }
 
 constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
+// No level lies a thousand kilometres out; beyond that, Detour's squared distances overflow
+// to infinity and its nearest-point search keeps no point at all (and reads through null).
+constexpr float kFarthest = 1.0e6f;
+bool Near(float f) { return std::fabs(f) <= kFarthest; }  // false for NaN too
+
 struct PlanePoint {
     double x, z;
 };
@@ -172,9 +177,10 @@ bool ValidTile(std::string_view bytes) {
         if (n < 0 || n > (1 << 22)) return false;
     if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount) return false;
     if (h.x < 0 || h.y < 0 || h.x > 0xffff || h.y > 0xffff || h.layer != 0) return false;
-    for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0],
-                    h.bmax[1], h.bmax[2], h.bvQuantFactor})
+    for (float f : {h.walkableHeight, h.walkableRadius, h.walkableClimb, h.bvQuantFactor})
         if (!std::isfinite(f)) return false;
+    for (float f : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2]})
+        if (!Near(f)) return false;
     if (!(h.bvQuantFactor > 0.0f) || !(h.bmin[0] <= h.bmax[0]) || !(h.bmin[2] <= h.bmax[2])) return false;
     const auto n = [](int count, std::size_t each) { return Align4(static_cast<std::size_t>(count) * each); };
     const std::size_t header = Align4(sizeof(dtMeshHeader));
@@ -203,12 +209,12 @@ bool ValidTile(std::string_view bytes) {
     for (int i = 0; i < 3 * h.vertCount; ++i) {
         float f;
         std::memcpy(&f, vertexData + i, sizeof f);
-        if (!std::isfinite(f)) return false;
+        if (!Near(f)) return false;
     }
     for (int i = 0; i < 3 * h.detailVertCount; ++i) {
         float f;
         std::memcpy(&f, detailVertexData + i, sizeof f);
-        if (!std::isfinite(f)) return false;
+        if (!Near(f)) return false;
     }
     for (int i = 0; i < h.polyCount; ++i) {
         dtPoly p;
@@ -226,9 +232,14 @@ bool ValidTile(std::string_view bytes) {
         if (static_cast<std::uint64_t>(d.vertBase) + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
             static_cast<std::uint64_t>(d.triBase) + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
             return false;
-        for (int t = 0; t < d.triCount; ++t)
+        for (int t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = triData + (static_cast<std::size_t>(d.triBase) + t) * 4;
             for (int k = 0; k < 3; ++k)
-                if (triData[(static_cast<std::size_t>(d.triBase) + t) * 4 + k] >= p.vertCount + d.vertCount) return false;
+                if (tri[k] >= p.vertCount + d.vertCount) return false;
+            // Three corners: Detour's nearest-point search walks a triangle's edges between
+            // distinct corners only, and keeps no point from one that repeats a corner.
+            if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) return false;
+        }
     }
     for (int i = 0; i < h.bvNodeCount; ++i) {
         dtBVNode node;
@@ -365,7 +376,7 @@ std::unique_ptr<NavMeshData> NavMeshCache::Load(const NavMeshGeometry& geometry,
     ok = ok && r.Get(maxTiles) && r.Get(maxPolys) && r.Get(tileCount);
     ok = ok && maxTiles > 0 && maxTiles <= (1 << 14) && maxPolys > 0 && maxPolys <= (1 << 22) &&
          tileCount >= 1 && tileCount <= static_cast<std::uint32_t>(maxTiles) && params[3] > 0.0f && params[4] > 0.0f;
-    for (float f : params) ok = ok && std::isfinite(f);
+    for (float f : params) ok = ok && Near(f);
     if (!ok) {
         Warn(path, "is damaged (mesh parameters)");
         return nullptr;

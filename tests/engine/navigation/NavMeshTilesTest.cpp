@@ -327,11 +327,24 @@ public:
     }
     void SetVertex(int i, Vector3 v) { std::memcpy(body_.data() + VertexAt(i), &v, sizeof v); }
     float maxX() const { return header_.bmax[0]; }
+    void SetMinX(float x) { std::memcpy(body_.data() + at_ + offsetof(dtMeshHeader, bmin), &x, sizeof x); }
+    // The tile's height triangles: three corners and flags each.
+    void SetDetailTriangle(int i, unsigned char a, unsigned char b, unsigned char c) {
+        char* t = body_.data() + DetailVertexAt(header_.detailVertCount) + static_cast<std::size_t>(i) * 4;
+        t[0] = static_cast<char>(a);
+        t[1] = static_cast<char>(b);
+        t[2] = static_cast<char>(c);
+    }
 
 private:
     std::size_t VertexAt(int i) const { return at_ + (sizeof(dtMeshHeader) + 3) / 4 * 4 + static_cast<std::size_t>(i) * 12; }
     std::size_t PolyAt(int i) const {
         return VertexAt(header_.vertCount) + static_cast<std::size_t>(i) * sizeof(dtPoly);
+    }
+    std::size_t DetailVertexAt(int i) const {
+        return PolyAt(header_.polyCount) + static_cast<std::size_t>(header_.maxLinkCount) * sizeof(dtLink) +
+               static_cast<std::size_t>(header_.detailMeshCount) * sizeof(dtPolyDetail) +
+               static_cast<std::size_t>(i) * 12;
     }
     std::string& body_;
     std::size_t at_ = 0;
@@ -421,11 +434,19 @@ TEST_F(NavMeshCacheTest, AKeptMeshOfUnsoundGeometryIsRebuiltNeverUsed) {
         }
         ASSERT_TRUE(made);
     }
+    // Detour's nearest-point search keeps no point (and reads through null) from a height
+    // triangle with a repeated corner, or from points so far out that squared distances overflow.
+    std::string repeatedCorner = body;
+    KeptTile(repeatedCorner, tile).SetDetailTriangle(0, 0, 0, 0);
+    std::string farBounds = body;
+    KeptTile(farBounds, 0).SetMinX(-5.0e6f);  // the level's west edge: no link westwards to move with it
     struct Case {
         const char* what;
         std::string file;
     };
     const Case cases[] = {
+        {"a height triangle that repeats a corner", sealed(repeatedCorner)},
+        {"a tile whose bounds reach a thousand kilometres out", sealed(farBounds)},
         {"a polygon wound the other way", sealed(reversed)},
         {"a neighbour that does not share the edge", sealed(stranger)},
         {"a corner folded across its polygon", sealed(folded)},
@@ -437,7 +458,7 @@ TEST_F(NavMeshCacheTest, AKeptMeshOfUnsoundGeometryIsRebuiltNeverUsed) {
         EXPECT_TRUE(QueriesEndOnTheKeptMesh(cache, soup.geometry(), settings, 20));
         LogCapture log;
         EXPECT_EQ(cache.Load(soup.geometry(), settings), nullptr);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "damaged (tile " + std::to_string(tile)));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "damaged (tile "));
         EXPECT_TRUE(Through(cache) == fresh) << "the mesh built again";
         EXPECT_TRUE(Read(path) == good) << "written again";
     }
