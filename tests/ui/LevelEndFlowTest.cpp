@@ -2,12 +2,18 @@
 // button, the weapon-progress bar and the next level.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "LevelEndScene.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/levels/GameLevel.h"
@@ -159,6 +165,28 @@ TEST_F(LevelEndFlowTest, ARewardLeftOwedByAnEndedRunIsPaidAtTheNextStart) {
     EXPECT_EQ(gm()->currentLevel()->money, 3);
     StepSeconds(1.6);
     EXPECT_EQ(Money(), "115");
+}
+
+TEST_F(LevelEndFlowTest, ATapOnTheNextButtonWhereItShowsPressesIt) {
+    StartScene();
+    engine::EventSystem::current();  // the game's joystick makes it; this scene has none
+    gm()->WinLevel(kWin);
+    StepSeconds(5.6);
+    ASSERT_TRUE(next()->gameObject().activeSelf());
+    std::array<engine::Vector3, 4> corners;
+    static_cast<engine::RectTransform&>(next()->transform()).GetWorldCorners(corners);
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    // Bottom centre of a 1080 x 1920 screen, in reach of a thumb.
+    EXPECT_NEAR(centre.x, engine::Screen::width() * 0.5f, 1.0f);
+    EXPECT_LT(centre.y, engine::Screen::height() * 0.25f);
+    auto& input = world().Service<engine::InputSystem>();
+    input.Queue(engine::InputEvent::TouchDown(1, centre));
+    StepFrames(1);
+    input.Queue(engine::InputEvent::TouchUp(1, centre));
+    StepFrames(1);
+    EXPECT_EQ(journal->completed2.size(), 1u);
+    EXPECT_FALSE(next()->gameObject().activeSelf());
+    EXPECT_FALSE(screen()->gameObject().activeSelf());
 }
 
 TEST_F(LevelEndFlowTest, ASecondCallBackOfOneRollUpPaysNothingMore) {
