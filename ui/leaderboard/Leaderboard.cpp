@@ -62,6 +62,8 @@ bool Leaderboard::OnLoad(std::string_view data) {
     }
     if (started()) DeleteCards();
     cards = std::move(saved.cardsJSON);
+    savingBeforeClimb_ = false;
+    beforeClimb_.clear();
     loaded = true;
     // Handed over after the start-up: the board shows them now.
     if (started()) {

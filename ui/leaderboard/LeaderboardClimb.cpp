@@ -33,9 +33,12 @@ void Leaderboard::MainAction(int numberOfCardsToPass) {
 
 void Leaderboard::OnDisable() {
     // The climb's routine stops with the board: a later climb may start, and the result of
-    // this one's worker, should it still come, is dropped.
-    if (climbing_) ++climb_;
-    EndClimb();
+    // this one's worker, should it still come, is dropped. What the climb did so far is
+    // never saved: the record stays the board from before it (a board destroyed mid-climb
+    // is disabled before the save system asks it for its state).
+    if (!climbing_) return;
+    ++climb_;
+    climbing_ = false;
 }
 
 void Leaderboard::EndClimb() {

@@ -51,6 +51,26 @@ TEST_F(LeaderboardSaveTest, AWriteInTheMiddleOfAClimbKeepsTheBoardAsItStoodBefor
     EXPECT_EQ(Rows(*again), kRows);
 }
 
+TEST_F(LeaderboardSaveTest, ABoardThatGoesInTheMiddleOfAClimbLeavesTheBoardAsItStoodBefore) {
+    engine::ManualExecutor worker;
+    engine::ScopedTaskExecutor use(worker);
+    Leaderboard* board = Open(105);
+    board->MainAction(5);
+    StepSeconds(1.6);
+    worker.RunAll();
+    StepSeconds(3.5);  // the ranks have not changed yet, the rows have
+    engine::Destroy(&board->gameObject());
+    StepFrames(1);
+    ASSERT_TRUE(world().Service<engine::SaveSystem>().WriteActiveSlotToDisk());
+    const SavedCards saved = StoredCards();
+    ASSERT_EQ(saved.cardsJSON.size(), 8u);
+    EXPECT_EQ(saved.cardsJSON[3].number, 101);
+    NextRun();
+    Leaderboard* again = Open();
+    EXPECT_EQ(Column(*again), kBefore);
+    EXPECT_EQ(Rows(*again), kRows);
+}
+
 TEST_F(LeaderboardSaveTest, AfterTheClimbTheRecordIsTheNewBoard) {
     engine::InlineExecutor inline_;
     engine::ScopedTaskExecutor use(inline_);
