@@ -8,6 +8,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Mesh.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRegistry.h"
 #include "engine/render/Frustum.h"
@@ -46,14 +47,25 @@ uniform vec3 uCamera;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
+uniform float uFadeRange;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toCamera = uCamera - vWorld;
+    // Only faces towards the camera are drawn: the derivatives' sign need not be worked out.
     if (dot(n, toCamera) < 0.0) n = -n;
     float sun = max(dot(n, -uSun), 0.0);
     vec3 c = uColor.rgb * (uAmbient + (vec3(1.0) - uAmbient) * sun);
     float d = length(toCamera);
+    // Close to the lens a body thins out in a fixed screen-door pattern, so the
+    // one the camera looks over (no model is drawn for it) does not hide the view.
+    float nearFade = uFadeRange > 0.0 ? clamp((d - 0.4) / (uFadeRange - 0.4), 0.0, 1.0) : 1.0;
+    if (nearFade < 1.0) {
+        const float bayer[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0,
+                                          3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+        ivec2 cell = ivec2(mod(gl_FragCoord.xy, 4.0));
+        if (nearFade * 0.85 + 0.15 <= (bayer[cell.y * 4 + cell.x] + 0.5) / 16.0) discard;
+    }
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
     else if (uFogMode == 2) f = exp(-uFog.x * d);
@@ -126,6 +138,20 @@ std::vector<float> UnitCylinder(int slices) {
     return v;
 }
 
+// Turns every triangle of a shape around its axis (y for a cylinder, the
+// centre for the rest) so that Cross(b - a, c - a) points outward, as the
+// engine's meshes wind: back faces can then be culled.
+std::vector<float> Outward(std::vector<float> v, bool aroundYAxis) {
+    for (std::size_t i = 0; i + 8 < v.size(); i += 9) {
+        const Vector3 a(v[i], v[i + 1], v[i + 2]), b(v[i + 3], v[i + 4], v[i + 5]), c(v[i + 6], v[i + 7], v[i + 8]);
+        Vector3 out = (a + b + c) * (1.0f / 3.0f);
+        if (aroundYAxis) out.y = 0.0f;
+        if (Vector3::Dot(Vector3::Cross(b - a, c - a), out) < 0.0f)
+            for (int k = 0; k < 3; ++k) std::swap(v[i + 3 + static_cast<std::size_t>(k)], v[i + 6 + static_cast<std::size_t>(k)]);
+    }
+    return v;
+}
+
 struct ShapeMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -153,6 +179,9 @@ void Upload(GLint location, const Matrix4x4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, values);
 }
 
+// Metres from the camera within which bodies thin out.
+constexpr float kBodyFadeRange = 2.5f;
+
 // A layer's colour where no material says otherwise: muted, told apart.
 Color LayerColor(int layer) {
     static constexpr Color kPalette[8] = {
@@ -176,7 +205,7 @@ Vector3 SpreadDirection(int i) {
 struct SceneRenderer::Gpu {
     gl::Program lit;
     GLint litModel = -1, litViewProjection = -1, litColor = -1, litSun = -1, litAmbient = -1, litCamera = -1,
-          litFogMode = -1, litFogColor = -1, litFog = -1;
+          litFogMode = -1, litFogColor = -1, litFog = -1, litFadeRange = -1;
     gl::Program color;
     GLint colorViewProjection = -1;
     ShapeMesh cube, sphere, cylinder;
@@ -198,7 +227,12 @@ struct SceneRenderer::Gpu {
         if (ribbonVao != 0) glDeleteVertexArrays(1, &ribbonVao);
     }
 
-    void DrawShape(const ShapeMesh& mesh, const Matrix4x4& model, Color c) {
+    // Bodies (spheres and capsules) thin out within this distance of the camera; 0: solid.
+    void DrawShape(const ShapeMesh& mesh, const Matrix4x4& model, Color c, float fadeRange = 0.0f) {
+        glUniform1f(litFadeRange, fadeRange);
+        // The view mirrors z (left-handed world, right-handed GL), so outward faces
+        // come out clockwise; a mirroring model matrix turns them back.
+        glFrontFace(model.determinant() < 0.0f ? GL_CCW : GL_CW);
         Upload(litModel, model);
         glUniform4f(litColor, c.r, c.g, c.b, c.a);
         glBindVertexArray(mesh.vao);
@@ -261,10 +295,11 @@ Result<std::unique_ptr<SceneRenderer>> SceneRenderer::Create() {
     g.litFogMode = g.lit.Uniform("uFogMode");
     g.litFogColor = g.lit.Uniform("uFogColor");
     g.litFog = g.lit.Uniform("uFog");
+    g.litFadeRange = g.lit.Uniform("uFadeRange");
     g.colorViewProjection = g.color.Uniform("uViewProjection");
-    g.cube.Make(UnitCube());
-    g.sphere.Make(UnitSphere(16, 10));
-    g.cylinder.Make(UnitCylinder(16));
+    g.cube.Make(Outward(UnitCube(), false));
+    g.sphere.Make(Outward(UnitSphere(16, 10), false));
+    g.cylinder.Make(Outward(UnitCylinder(16), true));
     g.triangles.Make({}, GL_STREAM_DRAW);
     glGenVertexArrays(1, &g.ribbonVao);
     glGenBuffers(1, &g.ribbonVbo);
@@ -316,7 +351,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     const RenderSettingsState& settings = world.Service<RenderSettingsState>();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
+    // Back faces are culled, so a camera behind or inside a wall sees through it.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(g.lit.id());
@@ -334,10 +371,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
         if (!go.activeInHierarchy()) return;
         Renderer* renderer = nullptr;
         bool hasCollider = false;
+        bool moving = false;
         for (int i = 0; i < go.componentCount(); ++i) {
             Component& c = go.GetComponentAt(i);
             if (auto* mr = dynamic_cast<MeshRenderer*>(&c)) renderer = mr;
+            if (dynamic_cast<Rigidbody*>(&c) != nullptr) moving = true;
         }
+        // Bodies thin out near the lens: capsules and spheres, and anything on a rigid body (ragdoll bones).
+        const float boxFade = moving ? kBodyFadeRange : 0.0f;
         if (renderer != nullptr && !renderer->enabled()) return;
         Color color = LayerColor(go.layer());
         if (renderer != nullptr)
@@ -356,11 +397,12 @@ void SceneRenderer::Draw(World& world, int width, int height) {
             switch (shape.type) {
                 case ColliderShape::Type::Box:
                     g.DrawShape(g.cube, t.localToWorldMatrix() * Matrix4x4::Translate(shape.center) * Matrix4x4::Scale(shape.size),
-                                color);
+                                color, boxFade);
                     break;
                 case ColliderShape::Type::Sphere: {
                     const float r = shape.radius * std::max({absScale.x, absScale.y, absScale.z});
-                    g.DrawShape(g.sphere, Matrix4x4::TRS(t.TransformPoint(shape.center), t.rotation(), Vector3(r, r, r)), color);
+                    g.DrawShape(g.sphere, Matrix4x4::TRS(t.TransformPoint(shape.center), t.rotation(), Vector3(r, r, r)), color,
+                                kBodyFadeRange);
                     break;
                 }
                 case ColliderShape::Type::Capsule: {
@@ -378,9 +420,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
                     const Quaternion rotation = t.rotation() * onAxis;
                     const Vector3 centre = t.TransformPoint(shape.center);
                     const Vector3 up = rotation * Vector3::up();
-                    g.DrawShape(g.cylinder, Matrix4x4::TRS(centre, rotation, Vector3(r, 2.0f * half, r)), color);
-                    g.DrawShape(g.sphere, Matrix4x4::TRS(centre + up * half, rotation, Vector3(r, r, r)), color);
-                    g.DrawShape(g.sphere, Matrix4x4::TRS(centre - up * half, rotation, Vector3(r, r, r)), color);
+                    g.DrawShape(g.cylinder, Matrix4x4::TRS(centre, rotation, Vector3(r, 2.0f * half, r)), color, kBodyFadeRange);
+                    g.DrawShape(g.sphere, Matrix4x4::TRS(centre + up * half, rotation, Vector3(r, r, r)), color, kBodyFadeRange);
+                    g.DrawShape(g.sphere, Matrix4x4::TRS(centre - up * half, rotation, Vector3(r, r, r)), color, kBodyFadeRange);
                     break;
                 }
                 case ColliderShape::Type::Mesh: {
@@ -401,7 +443,11 @@ void SceneRenderer::Draw(World& world, int width, int height) {
                 }
             }
         }
-        if (renderer != nullptr && !hasCollider && Frustum::TestPlanesAABB(planes, renderer->bounds())) {
+        // The default bounds (a unit cube at the origin) say no shape was given: nothing to draw.
+        const Bounds unset(Vector3::zero(), Vector3::one());
+        if (renderer != nullptr && !hasCollider &&
+            (renderer->localBounds().center != unset.center || renderer->localBounds().extents != unset.extents) &&
+            Frustum::TestPlanesAABB(planes, renderer->bounds())) {
             const Bounds b = renderer->localBounds();
             ++drawnShapes_;
             g.DrawShape(g.cube, t.localToWorldMatrix() * Matrix4x4::Translate(b.center) * Matrix4x4::Scale(b.size()), color);
@@ -452,6 +498,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
             }
         }
     });
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     if (!g.ribbon.empty()) {
         glUseProgram(g.color.id());
         Upload(g.colorViewProjection, g.viewProjection);

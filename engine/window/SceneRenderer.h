@@ -5,9 +5,15 @@
 // - Solid shapes: every enabled, non-trigger collider on an active object is
 //   drawn as its shape (box, sphere, capsule, triangle mesh), so a level
 //   without models still shows its geometry. A mesh renderer without a
-//   collider draws its local bounds as a box; a disabled renderer hides its
+//   collider draws its local bounds as a box once they are set (the default
+//   unit cube means no shape was given); a disabled renderer hides its
 //   object. Colour: the renderer's material colour, else a colour of the
-//   object's layer. Lit by one fixed sun and the render settings' ambient
+//   object's layer. Back faces are culled, so a camera behind or inside a
+//   wall sees through it. Bodies (capsules, spheres, and any shape on a rigid
+//   body, as ragdoll bones are) thin out to a
+//   screen-door pattern within 2.5 m of the camera (15 % of their pixels
+//   right at the lens), so the body the camera looks over, which has no
+//   model here, does not hide the view. Lit by one fixed sun and the render settings' ambient
 //   light, fogged by the render settings' fog.
 // - The sky: the skybox material's colour ("_Tint", else "_Color"), else the
 //   fog colour while fog is on, else kDefaultSky.

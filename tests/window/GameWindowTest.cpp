@@ -112,7 +112,7 @@ protected:
             LoopFrame();
         }
     }
-    // The hand: onto the button, down, then up and to the left a step a frame.
+    // The hand: onto the button, down, then up and to the left a step a frame, then held.
     void PressAndSteer() {
         Mouse(SDL_MOUSEMOTION, centre_);
         LoopFrame();
@@ -125,6 +125,8 @@ protected:
             Mouse(SDL_MOUSEMOTION, at_);
             LoopFrame();
         }
+        // Held while the bow is drawn (about two thirds of a second).
+        for (int i = 0; i < 48; ++i) LoopFrame();
         EXPECT_TRUE(engine::Input::GetMouseButton(0));
     }
 
@@ -191,7 +193,7 @@ TEST_F(GameWindowTest, WhileAimingTheTrajectoryCrossesTheScreen) {
     line->SetEnabled(false);
     const engine::RgbaImage without = Frame();
     line->SetEnabled(true);
-    int lowest = kHeight, highest = -1, changed = 0;
+    int lowest = kHeight, highest = -1, leftmost = kWidth, rightmost = -1, changed = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const engine::Color32 a = with.AtScreen(x, y), b = without.AtScreen(x, y);
@@ -199,9 +201,13 @@ TEST_F(GameWindowTest, WhileAimingTheTrajectoryCrossesTheScreen) {
             ++changed;
             lowest = std::min(lowest, y);
             highest = std::max(highest, y);
+            leftmost = std::min(leftmost, x);
+            rightmost = std::max(rightmost, x);
         }
     ASSERT_GT(changed, 50) << "no trajectory on the screen";
-    EXPECT_GT(highest - lowest, kHeight / 4) << "the trajectory spans rows " << lowest << " to " << highest;
+    // From the bow, off the bottom right, up towards the middle of the screen.
+    EXPECT_GT(highest - lowest, kHeight / 5) << "the trajectory spans rows " << lowest << " to " << highest;
+    EXPECT_GT(rightmost - leftmost, kWidth / 4) << "the trajectory spans columns " << leftmost << " to " << rightmost;
 }
 
 TEST_F(GameWindowTest, LosingFocusWhileAimingAndResizingMidLevelKeepTheGameGoing) {

@@ -103,6 +103,16 @@ TEST_F(SceneDrawTest, SolidCollidersShowInTheirMaterialColourTriggersAndHiddenRe
     }
 }
 
+TEST_F(SceneDrawTest, ACameraInsideABoxSeesThroughItsWallsAndOutsideSeesTheBox) {
+    MainCamera({0, 1, -10});
+    engine::GameObject& box = RedBox({0, 1, -10}, {3, 3, 3});
+    StepFrames(1);
+    EXPECT_TRUE(Near(Frame().At(kWidth / 2, kHeight / 2), engine::SceneRenderer::kDefaultSky, 8)) << "inside: the walls face away";
+    box.transform().SetPosition({0, 1, 0});
+    StepFrames(1);
+    EXPECT_GT(Frame().At(kWidth / 2, kHeight / 2).r, 40) << "outside: the near wall faces the camera";
+}
+
 TEST_F(SceneDrawTest, ANarrowerFieldOfViewShowsTheSameBoxLarger) {
     engine::Camera& camera = MainCamera();
     RedBox({0, 1, 0}, {1, 1, 1});
