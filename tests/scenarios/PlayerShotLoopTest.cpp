@@ -3,11 +3,14 @@
 // shoots until the enemy falls, and the clear sends it on to the next cover.
 #include "PlayerScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/math/Vector3.h"
 #include "engine/time/Time.h"
 #include "gameplay/camera/CameraFollow.h"
+#include "engine/core/MonoBehaviour.h"
 #include "gameplay/input/RotateLimited.h"
 #include "gameplay/player/PlayerModel.h"
 
@@ -41,6 +44,21 @@ protected:
             StepSeconds(0.4);
         }
     }
+    // Shoots at `enemy` until it falls (at most `arrows`); true when it fell.
+    bool ShootUntilDown(Vellmark::Enemy& enemy, int arrows, const std::function<void()>& onRelease = {}) {
+        Vellmark::Player& p = *player();
+        for (int i = 0; i < arrows && !enemy.isDead; ++i) {
+            if (!WaitForState(PlayerState::Cover, 5.0)) return false;
+            finger->Now().Press(kOnButton).Hold(400);
+            if (!StepUntil([&] { return p.lerpValue3 >= 1.0f; }, 3.0)) return false;
+            AimAt(enemy);
+            finger->Now().Release();
+            if (onRelease) onRelease();
+            // The flight and the fall take a moment (ten times more under the death camera).
+            StepUntil([&] { return enemy.isDead; }, 2.0);
+        }
+        return enemy.isDead;
+    }
 };
 
 TEST_F(PlayerShotLoopTest, ArrowsFellTheLocationsEnemyAndThePlayerMovesOn) {
@@ -67,6 +85,36 @@ TEST_F(PlayerShotLoopTest, ArrowsFellTheLocationsEnemyAndThePlayerMovesOn) {
     ASSERT_TRUE(StepUntil([&] { return p.location.get() == &location(1); }, 5.0)) << "the clear did not move it on";
     EXPECT_FALSE(gm()->aimController->activeSelf());
     EXPECT_TRUE(WaitForState(PlayerState::Move, 3.0));
+}
+
+// Counts the death cameras and the wins.
+class EndWatcher : public engine::MonoBehaviour {
+public:
+    int deathCams = 0, wins = 0;
+    float slowest = 1.0f;
+    void OnDeathCam(engine::Transform*, float) { ++deathCams; }
+    void OnWin(LevelCompletedData) { ++wins; }
+    void Update() override { slowest = std::min(slowest, engine::Time::timeScale()); }
+};
+
+TEST_F(PlayerShotLoopTest, TheLastKillOfTheLevelRunsTheDeathCameraAndWins) {
+    StartLevel(0);
+    for (auto& e : location(0).enemies) engine::Destroy(e->gameObject());
+    auto& w = Create("Watcher").AddComponent<EndWatcher>();
+    gm()->DeathCamera.Add(&w, &EndWatcher::OnDeathCam);
+    gm()->LevelCompleted.Add(&w, &EndWatcher::OnWin);
+    Vellmark::Location& last = location(1);
+    ASSERT_TRUE(StepUntil([&] { return player()->location.get() == &last && gm()->aimController->activeSelf(); }, 60.0));
+    ASSERT_EQ(last.enemies.size(), 2u);
+    ASSERT_TRUE(ShootUntilDown(*last.enemies[0].get(), 6)) << "the first enemy did not fall";
+    EXPECT_EQ(w.deathCams, 0) << "one enemy still stands";
+    Vellmark::Enemy& second = *last.enemies[1].get();
+    ASSERT_TRUE(ShootUntilDown(second, 6)) << "the last enemy did not fall";
+    EXPECT_EQ(w.deathCams, 1);
+    EXPECT_FLOAT_EQ(w.slowest, 0.1f);
+    ASSERT_TRUE(StepUntil([&] { return w.wins == 1; }, 10.0));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(gm()->cameraFollow->isDeathCamOn) << "held until the next level is asked for";
 }
 
 }  // namespace
