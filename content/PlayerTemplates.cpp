@@ -22,7 +22,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/LineRenderer.h"
 #include "gameplay/player/Player.h"
-#include "gameplay/weapons/Bow.h"
 #include "gameplay/player/PlayerModel.h"
 #include "gameplay/player/PlayerMovement.h"
 #include "gameplay/player/PlayerShooting.h"

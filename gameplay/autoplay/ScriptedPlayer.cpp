@@ -27,10 +27,12 @@
 namespace Vellmark {
 namespace {
 
-constexpr float kPixelsPerMetre = 30.0f;   // joystick offset per metre of miss
+constexpr float kPixelsPerMetre = 16.0f;   // joystick offset per metre of miss
+constexpr float kLeadSeconds = 0.2f;       // damping: the miss expected this much later
 constexpr float kMaxOffset = 110.0f;       // pixels from where the thumb went down
 constexpr float kMaxStep = 14.0f;          // pixels the thumb moves in one frame
-constexpr int kWorseFramesToFlip = 8;
+constexpr int kWorseFramesToFlip = 12;
+constexpr float kFlipAbove = 0.5f;  // metres of miss below which the sign is trusted
 
 // Nearest point of the polyline to p.
 engine::Vector3 Nearest(const std::vector<engine::Vector3>& line, engine::Vector3 p) {
@@ -56,7 +58,7 @@ engine::Vector3 Nearest(const std::vector<engine::Vector3>& line, engine::Vector
 ScriptedPlayer::ScriptedPlayer(engine::ScriptedInputSource& finger, std::uint32_t seed)
     : finger_(finger), random_(static_cast<int>(seed & 0x7fffffffu)) {}
 
-bool ScriptedPlayer::AimButtonShown(engine::Vector2& centre) const {
+bool ScriptedPlayer::AimButtonShown(engine::Vector2& centre) {
     const GameManager* gm = GameManager::instance();
     const AimButtonPanel* panel = gm != nullptr ? gm->aimButtonPanel.get() : nullptr;
     const AimTriggerButton* button = panel != nullptr ? panel->aimTriggerButton.get() : nullptr;
@@ -197,7 +199,8 @@ void ScriptedPlayer::Update() {
                     const float now = axis == 0 ? error.x : error.y;
                     const float before = axis == 0 ? lastError_.x : lastError_.y;
                     const float offset = axis == 0 ? fingerAt_.x - pressedAt_.x : fingerAt_.y - pressedAt_.y;
-                    if (engine::Mathf::Abs(offset) > 5.0f && engine::Mathf::Abs(now) > engine::Mathf::Abs(before) + 1e-4f) {
+                    if (engine::Mathf::Abs(offset) > 5.0f && engine::Mathf::Abs(now) > kFlipAbove &&
+                        engine::Mathf::Abs(now) > engine::Mathf::Abs(before) + 1e-4f) {
                         if (++worse_[axis] >= kWorseFramesToFlip) {
                             (axis == 0 ? sign_.x : sign_.y) *= -1.0f;
                             worse_[axis] = 0;
@@ -207,8 +210,13 @@ void ScriptedPlayer::Update() {
                     }
                 }
             }
+            // Steer on the miss as it will be shortly, not as it is: the aim
+            // answers the thumb a little late.
+            const engine::Vector2 rate = haveLastError_ ? (error - lastError_) / engine::Mathf::Max(engine::Time::deltaTime(), 1e-4f)
+                                                        : engine::Vector2::zero();
             lastError_ = error;
             haveLastError_ = true;
+            error = error + rate * kLeadSeconds;
             engine::Vector2 want(pressedAt_.x + engine::Mathf::Clamp(sign_.x * kPixelsPerMetre * error.x, -kMaxOffset, kMaxOffset),
                                  pressedAt_.y + engine::Mathf::Clamp(sign_.y * kPixelsPerMetre * error.y, -kMaxOffset, kMaxOffset));
             engine::Vector2 step = want - fingerAt_;
@@ -217,10 +225,24 @@ void ScriptedPlayer::Update() {
             finger_.Now().MoveTo(fingerAt_);
             return;
         }
-        case Phase::LetGo:
-            // Back in cover, the aim button comes again.
-            if (++waitFrames_ > 10) phase_ = Phase::Waiting;
+        case Phase::LetGo: {
+            // Back in cover, the aim button comes again. Let go before the
+            // bow was ready, the character stays leaned out with the line
+            // drawn: press again and aim once more.
+            ++waitFrames_;
+            const engine::LineRenderer* line = player->lineRenderer.get();
+            if (waitFrames_ > 90 && player->playerState == PlayerState::Aim && line != nullptr && line->enabled()) {
+                finger_.Now().Press(pressedAt_);
+                fingerAt_ = pressedAt_;
+                haveLastError_ = false;
+                steerTime_ = 0.0f;
+                waitFrames_ = 0;
+                phase_ = Phase::Drawing;
+            } else if (waitFrames_ > 10 && player->playerState != PlayerState::Aim) {
+                phase_ = Phase::Waiting;
+            }
             return;
+        }
     }
 }
 

@@ -39,10 +39,12 @@ public:
 
     int arrowsLoosed() const { return arrowsLoosed_; }
 
+    // The aim button is on the screen; its centre in screen pixels.
+    static bool AimButtonShown(engine::Vector2& centre);
+
 private:
     enum class Phase { Waiting, Drawing, Steering, LetGo };
 
-    bool AimButtonShown(engine::Vector2& centre) const;
     Enemy* ChooseTarget();
     // The target's head, in the camera's right and up axes, from the drawn
     // line's nearest point; false when nothing is drawn.

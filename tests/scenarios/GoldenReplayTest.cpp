@@ -62,8 +62,8 @@ constexpr std::uint32_t kReplaySeed = 1357;
 
 // Cumulative hash after frames 500, 1000, ... 3000, on x86-64.
 constexpr std::array<std::uint64_t, kCheckpoints> kPinned{
-    0xcded9c14e8ce036bull, 0xaa3b7911ec207fa0ull, 0x6764be68143ccf08ull,
-    0x0f346aac647e78c9ull, 0x1f89020f6d5eef33ull, 0xfbdb4503706ef9ccull,
+    0xa2dd1c4175c32034ull, 0xe9fb0eeed5c4e9eaull, 0x4a5cc16cfefcda4bull,
+    0x3138a043c1fccb49ull, 0x68704a82dc114919ull, 0x24b5f5abe11f517full,
 };
 
 // FNV-1a over the bytes of every float of every transform.
