@@ -289,11 +289,6 @@ TEST_F(PlayerLifeTest, ALocationWhoseEnemiesFellBeforeTheArrivalIsPassedAndTheLe
     EXPECT_EQ(w.storedIndexSeen, 1);
 }
 
-}  // namespace
-}  // namespace vellmark_test
-
-namespace vellmark_test {
-namespace {
 
 struct ShotCase {
     float meter;

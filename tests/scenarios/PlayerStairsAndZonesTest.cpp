@@ -87,12 +87,6 @@ TEST_P(PlayerZoneTest, AZoneSwitchesTheWalkingStyleWhileInside) {
 INSTANTIATE_TEST_SUITE_P(Zones, PlayerZoneTest,
                          ::testing::Values(ZoneCase{0, 0, 1, "StealthWalk"}, ZoneCase{5, 1, 2, "CrouchWalk"}));
 
-}  // namespace
-}  // namespace vellmark_test
-
-
-namespace vellmark_test {
-namespace {
 
 class PlayerBodyTest : public PlayerScene {
 protected:

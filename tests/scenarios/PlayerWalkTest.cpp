@@ -28,11 +28,6 @@ TEST_F(PlayerWalkTest, WalksFromTheSpawnPointIntoCoverAtTheFirstLocation) {
     EXPECT_LT(engine::Vector3::Distance(p.transform().position(), cover), 0.05f);
 }
 
-}  // namespace
-}  // namespace vellmark_test
-
-namespace vellmark_test {
-namespace {
 
 struct Record {
     int raised = 0;
