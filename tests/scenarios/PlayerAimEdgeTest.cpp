@@ -23,11 +23,6 @@ constexpr Vector2 kOnButton{870, 390};
 
 class PlayerAimEdgeTest : public PlayerScene {
 protected:
-    void ReachFirstCover() {
-        StartLevel(0);
-        ASSERT_TRUE(WaitForState(PlayerState::Cover, 30.0));
-        ASSERT_TRUE(StepUntil([&] { return gm()->aimController->activeSelf(); }, 2.0));
-    }
     float meter() const { return gm()->dangerBar->value(); }
     bool ButtonShown() const { return gm()->aimButtonPanel->aimTriggerButton->gameObject().activeInHierarchy(); }
     int Alive(const Vellmark::Location& l) const {

@@ -36,12 +36,6 @@ protected:
     float DistanceTo(engine::Transform* t) const {
         return Vector3::Distance(player()->transform().position(), t->position());
     }
-    // At the first location, 1 s after taking cover: the aim controls are up.
-    void ReachFirstCover(int levelIndex) {
-        StartLevel(levelIndex);
-        ASSERT_TRUE(WaitForState(PlayerState::Cover, 30.0));
-        ASSERT_TRUE(StepUntil([&] { return ControlsShown(); }, 2.0));
-    }
 };
 
 TEST_F(PlayerAimTest, AimControlsAndTheFirstRunHintComeOnlyWithTheFirstCover) {

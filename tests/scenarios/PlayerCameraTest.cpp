@@ -23,13 +23,6 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
 class PlayerCameraTest : public PlayerScene {
 protected:
     Vellmark::CameraFollow& follow() const { return *gm()->cameraFollow.get(); }
-    // At the first cover with the aim controls up: the routines are done and
-    // nothing but the camera handling moves.
-    void SettleAtFirstCover() {
-        StartLevel(0);
-        ASSERT_TRUE(WaitForState(PlayerState::Cover, 30.0));
-        ASSERT_TRUE(StepUntil([&] { return gm()->aimController->activeSelf(); }, 2.0));
-    }
 };
 
 enum class Last { None, Current };
@@ -49,7 +42,7 @@ class CameraHandlingTest : public PlayerCameraTest, public ::testing::WithParamI
 
 TEST_P(CameraHandlingTest, TargetAndOffsetFollowTheState) {
     const HandlingCase c = GetParam();
-    SettleAtFirstCover();
+    ReachFirstCover();
     Vellmark::Player& p = *player();
     // Off the location's trigger, so only the case sets inALocation.
     p.collider->SetEnabled(false);
@@ -98,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<HandlingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCameraTest, FollowEasesTowardTargetPlusOffsetEachPhysicsStep) {
-    SettleAtFirstCover();
+    ReachFirstCover();
     Vellmark::CameraFollow& f = follow();
     const Vector3 goal = f.target + f.offset;
     const Vector3 before = f.transform().position();
@@ -109,7 +102,7 @@ TEST_F(PlayerCameraTest, FollowEasesTowardTargetPlusOffsetEachPhysicsStep) {
 }
 
 TEST_F(PlayerCameraTest, DeathCameraSlowsTheGameFliesToTheArrowAndGivesBackTheSpeed) {
-    SettleAtFirstCover();
+    ReachFirstCover();
     Vellmark::CameraFollow& f = follow();
     engine::GameObject& arrow = Create("Arrow");
     arrow.transform().SetPosition({2, 1.5f, 20});
@@ -140,7 +133,7 @@ TEST_F(PlayerCameraTest, DeathCameraSlowsTheGameFliesToTheArrowAndGivesBackTheSp
 }
 
 TEST_F(PlayerCameraTest, TheViewNarrowsOnlyWhileAimingAndTheCancelWidensItAgain) {
-    SettleAtFirstCover();
+    ReachFirstCover();
     engine::Camera& cam = *engine::Camera::main();
     ASSERT_FLOAT_EQ(cam.fieldOfView(), 60.0f);
     finger->Now().Press({870, 390}).Hold(64).Release();

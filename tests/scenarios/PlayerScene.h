@@ -84,6 +84,13 @@ protected:
     bool WaitForState(Vellmark::PlayerState state, double seconds) {
         return StepUntil([&] { return player() != nullptr && player()->playerState == state; }, seconds);
     }
+    // At the level's first cover spot with the aim controls up (1 s after
+    // taking cover): the routines are done and the player waits for a press.
+    void ReachFirstCover(int levelIndex = 0) {
+        StartLevel(levelIndex);
+        ASSERT_TRUE(WaitForState(Vellmark::PlayerState::Cover, 30.0));
+        ASSERT_TRUE(StepUntil([&] { return gm()->aimController->activeSelf(); }, 2.0));
+    }
 
     engine::testing::FreshPrefs prefs_;
     engine::ScriptedInputSource* finger = nullptr;

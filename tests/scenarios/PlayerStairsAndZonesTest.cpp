@@ -90,11 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Zones, PlayerZoneTest,
 
 class PlayerBodyTest : public PlayerScene {
 protected:
-    void SettleAtFirstCover() {
-        StartLevel(0);
-        ASSERT_TRUE(WaitForState(PlayerState::Cover, 30.0));
-        ASSERT_TRUE(StepUntil([&] { return gm()->aimController->activeSelf(); }, 2.0));
-    }
     Vellmark::Zone& ZoneAt(Vector3 center, Vector3 size, Vellmark::ZoneType type) {
         engine::GameObject& go = Create("Zone");
         go.SetLayer(vellmark::content::ContentLayers::Trigger);
@@ -110,7 +105,7 @@ protected:
 };
 
 TEST_F(PlayerBodyTest, ZonesSetTheStyleForThePlayerOnlyAndAnyExitGoesBackToWalking) {
-    SettleAtFirstCover();
+    ReachFirstCover();
     Vellmark::Player& p = *player();
     const Vector3 here = p.transform().position();
     const Vector3 away = here + Vector3(0, 0, -30);
@@ -142,7 +137,7 @@ TEST_F(PlayerBodyTest, ZonesSetTheStyleForThePlayerOnlyAndAnyExitGoesBackToWalki
 }
 
 TEST_F(PlayerBodyTest, AHitFlinchHoldsItsLayerLowAndFadesItOutOnLeaving) {
-    SettleAtFirstCover();
+    ReachFirstCover();
     Vellmark::Player& p = *player();
     engine::Animator& animator = *p.playerModel->animator.get();
     constexpr int kFlinchLayer = 3;
