@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,6 +26,7 @@
 #include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/input/AimTriggerButton.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/weapons/Arrow.h"
 #include "support/FreshPrefs.h"
 
 namespace {
@@ -164,7 +166,7 @@ TEST_F(GameWindowTest, TheFirstLevelShowsItsSkyAtTheTopAndTheHealthBarInItsRect)
     EXPECT_TRUE(Near(Pixel(frame, left), sky)) << vellmark::testing::Describe(Pixel(frame, left));
 }
 
-TEST_F(GameWindowTest, AMouseOnTheAimButtonAimsSteersAndReleasesTheArrow) {
+TEST_F(GameWindowTest, AMouseOnTheAimButtonAimsSteersAndReleasesAnArrowThatFlies) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheAimButton());
     const int shotsBefore = player_->numberOfUsedArrowsAndBullet;
     ASSERT_NO_FATAL_FAILURE(PressAndSteer());
@@ -176,9 +178,22 @@ TEST_F(GameWindowTest, AMouseOnTheAimButtonAimsSteersAndReleasesTheArrow) {
     // any flies nothing and is not counted.
     for (int i = 0; i < 120 && player_->trajectory.empty(); ++i) LoopFrame();
     ASSERT_FALSE(player_->trajectory.empty());
+    engine::Ref<Vellmark::Arrow> arrow = player_->arrow;
+    ASSERT_NE(arrow.get(), nullptr) << "no arrow on the bow";
+    const Vector3 nocked = arrow->transform().position();
     Mouse(SDL_MOUSEBUTTONUP, at_);
-    for (int i = 0; i < 32; ++i) LoopFrame();
+    float farthest = 0.0f;
+    int trailPoints = 0;
+    for (int i = 0; i < 32; ++i) {
+        LoopFrame();
+        if (const Vellmark::Arrow* a = arrow.get()) {
+            farthest = std::max(farthest, (a->transform().position() - nocked).magnitude());
+            if (const auto* trail = a->GetComponent<engine::TrailRenderer>()) trailPoints = std::max(trailPoints, trail->positionCount());
+        }
+    }
     EXPECT_EQ(player_->numberOfUsedArrowsAndBullet, shotsBefore + 1) << "the release looses one arrow";
+    EXPECT_GT(farthest, 2.0f) << "the arrow flies";
+    EXPECT_GT(trailPoints, 1) << "and leaves a trail";
 }
 
 TEST_F(GameWindowTest, WhileAimingTheTrajectoryCrossesTheScreen) {
