@@ -10,7 +10,7 @@
 #include "consent/toggles/PartnersInfoController.h"
 #include "consent/toggles/TextExpander.h"
 #include "consent/toggles/ToogleController.h"
-#include "content/UiBuilders.h"
+#include "content/UiBlocks.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -365,7 +365,7 @@ void BuildLearnMorePage(GameObject& root, Pellaro::CMP::GDPRView& view) {
 
 void BuildGdprView(GameObject& root, const engine::Template& toggle, const engine::Template& expandedText,
                    const engine::Template& partnersInfo) {
-    UiOverlayCanvas(root, 300);
+    MakeOverlayCanvas(root, 300);
     auto& view = root.AddComponent<Pellaro::CMP::GDPRView>();
     view.termsLink = kTermsLink;
     view.privacyPolicyLink = kPrivacyPolicyLink;
@@ -380,7 +380,7 @@ void BuildGdprView(GameObject& root, const engine::Template& toggle, const engin
 }
 
 void BuildPrivacySettingsView(GameObject& root) {
-    UiOverlayCanvas(root, 310);
+    MakeOverlayCanvas(root, 310);
     auto& view = root.AddComponent<Pellaro::CMP::PrivacySettingsView>();
     GameObject& panel = FullScreen(root, "Panel", kPageColor).gameObject();
     Title(panel, "Privacy settings");

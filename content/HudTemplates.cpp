@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/UiBlocks.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/PropertyAnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -11,7 +12,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,88 +35,19 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr Vector2 kReference{1080.0f, 1920.0f};
-
-struct Layout {
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position;
-    Vector2 size{100.0f, 100.0f};
-};
-
-void Place(RectTransform& rt, const Layout& l) {
-    rt.SetAnchors(l.anchorMin, l.anchorMax);
-    rt.SetPivot(l.pivot);
-    rt.SetSizeDelta(l.size);
-    rt.SetAnchoredPosition(l.position);
-}
-
-RectTransform& Rect(GameObject& parent, std::string_view name, const Layout& l) {
-    GameObject& go = GameObject::Create<RectTransform>(name, parent);
-    auto& rt = static_cast<RectTransform&>(go.transform());
-    Place(rt, l);
-    return rt;
-}
-
-RectTransform& RootRect(GameObject& root, const Layout& l) {
-    auto& rt = static_cast<RectTransform&>(root.transform());
-    Place(rt, l);
-    return rt;
-}
-
-// HUD art never takes a press: the joystick under it must get the finger.
-engine::Image& Picture(GameObject& go, Color color, bool raycast = false) {
-    auto& image = go.AddComponent<engine::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(raycast);
-    return image;
-}
-
-engine::Image& HorizontalFill(GameObject& go, Color color, float amount) {
-    engine::Image& image = Picture(go, color);
-    image.SetType(engine::Image::Type::Filled);
-    image.SetFillMethod(engine::Image::FillMethod::Horizontal);
-    image.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Left));
-    image.SetFillAmount(amount);
-    return image;
-}
-
-engine::Text& Label(GameObject& go, std::string_view text, int size, Color color) {
-    auto& label = go.AddComponent<engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(size);
-    label.SetAlignment(engine::TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-const Layout kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
-
-void OverlayCanvas(GameObject& root, int sortingOrder) {
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingOrder(sortingOrder);
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = kReference;
-    scaler.matchWidthOrHeight = 0.0f;
-}
-
 void BuildCanvas(GameObject& root) {
     root.SetName("HUDCanvas");
-    OverlayCanvas(root, 0);
+    MakeOverlayCanvas(root, 0);
 }
 
 void BuildHealthBar(GameObject& root) {
     root.SetName("HealthBar");
     // Top left.
-    RootRect(root, {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {420, 48}});
-    Picture(Rect(root, "Background", kStretch).gameObject(), Color(0, 0, 0, 0.55f));
+    Place(root, {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {420, 48}});
+    Picture(UiRect(root, "Background", kFill).gameObject(), Color(0, 0, 0, 0.55f));
     engine::Image& fill =
-        HorizontalFill(Rect(root, "Fill", kStretch).gameObject(), Color(0.2f, 0.85f, 0.3f, 1), 1.0f);
-    engine::Text& text = Label(Rect(root, "Text", kStretch).gameObject(), "100", 34, Color::white());
+        HorizontalFill(UiRect(root, "Fill", kFill).gameObject(), Color(0.2f, 0.85f, 0.3f, 1), 1.0f);
+    engine::Text& text = Label(UiRect(root, "Text", kFill).gameObject(), "100", 34, Color::white());
     auto& bar = root.AddComponent<HealthBar>();
     bar.bar = &fill;
     bar.text = &text;
@@ -124,7 +55,7 @@ void BuildHealthBar(GameObject& root) {
 
 void BuildBloodOverlay(GameObject& root) {
     root.SetName("BloodOverlay");
-    RootRect(root, kStretch);
+    Place(root, kFill);
     engine::Image& image = Picture(root, Color(0.7f, 0, 0, 0));
     engine::Ref<engine::Image> target(image);
     // A red flash over the whole screen when the player is hit.
@@ -144,11 +75,11 @@ void BuildBloodOverlay(GameObject& root) {
 void BuildDangerBar(GameObject& root) {
     root.SetName("DangerBar");
     // Top centre, under the notch.
-    RootRect(root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {600, 40}});
-    Picture(Rect(root, "Background", kStretch).gameObject(), Color(0, 0, 0, 0.55f));
+    Place(root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -140}, {600, 40}});
+    Picture(UiRect(root, "Background", kFill).gameObject(), Color(0, 0, 0, 0.55f));
     const Color barColor(1.0f, 0.78f, 0.1f, 1);
-    engine::Image& fill = HorizontalFill(Rect(root, "Fill", kStretch).gameObject(), barColor, 0.0f);
-    engine::Text& text = Label(Rect(root, "Text", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {600, 70}}).gameObject(),
+    engine::Image& fill = HorizontalFill(UiRect(root, "Fill", kFill).gameObject(), barColor, 0.0f);
+    engine::Text& text = Label(UiRect(root, "Text", {{0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {600, 70}}).gameObject(),
                                "DANGER", 54, Color::clear());
     engine::Ref<engine::Image> bar(fill);
     engine::Ref<engine::Text> label(text);
@@ -174,7 +105,7 @@ void BuildDangerBar(GameObject& root) {
 void BuildAimControls(GameObject& root) {
     root.SetName("AimControls");
     // Above the HUD: presses reach the joystick and the aim button first.
-    OverlayCanvas(root, 1);
+    MakeOverlayCanvas(root, 1);
     // Hidden until the player takes cover, so neither the aim button nor its
     // first-run hint shows during the loading or the walk.
     root.SetActive(false);
@@ -184,18 +115,18 @@ void BuildJoystick(GameObject& root) {
     root.SetName("Joystick");
     // The container: an invisible hit area that at rest covers the screen and
     // under a finger shrinks to the stick's size around it.
-    RootRect(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}});
+    Place(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}});
     Picture(root, Color(1, 1, 1, 0), true);
     // The knob must stay the first child.
-    Picture(Rect(root, "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}}).gameObject(),
+    Picture(UiRect(root, "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120}}).gameObject(),
             Color(1, 1, 1, 0.8f));
-    Picture(Rect(root, "Ring", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}}).gameObject(),
+    Picture(UiRect(root, "Ring", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}}).gameObject(),
             Color(1, 1, 1, 0.25f));
     root.AddComponent<Grivel::Joystick>();
 }
 
-GameObject& Hint(GameObject& parent, std::string_view name, const Layout& l, std::string_view text) {
-    RectTransform& rt = Rect(parent, name, l);
+GameObject& Hint(GameObject& parent, std::string_view name, const Box& l, std::string_view text) {
+    RectTransform& rt = UiRect(parent, name, l);
     Label(rt.gameObject(), text, 44, Color::white());
     rt.gameObject().SetActive(false);
     return rt.gameObject();
@@ -203,15 +134,15 @@ GameObject& Hint(GameObject& parent, std::string_view name, const Layout& l, std
 
 void BuildAimButtonPanel(GameObject& root) {
     root.SetName("AimButtonPanel");
-    RootRect(root, kStretch);
+    Place(root, kFill);
     // Bottom right, in reach of the right thumb.
-    RectTransform& buttonRect = Rect(root, "AimTriggerButton", {{1, 0}, {1, 0}, {1, 0}, {-80, 260}, {260, 260}});
+    RectTransform& buttonRect = UiRect(root, "AimTriggerButton", {{1, 0}, {1, 0}, {1, 0}, {-80, 260}, {260, 260}});
     GameObject& buttonGo = buttonRect.gameObject();
     // The hit area stays while the tutorial hides the button's images.
     Picture(buttonGo, Color(1, 1, 1, 0), true);
-    engine::Image& ring = Picture(Rect(buttonGo, "Ring", kStretch).gameObject(), Color(1, 1, 1, 0.9f));
+    engine::Image& ring = Picture(UiRect(buttonGo, "Ring", kFill).gameObject(), Color(1, 1, 1, 0.9f));
     engine::Image& icon =
-        Picture(Rect(buttonGo, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150}}).gameObject(),
+        Picture(UiRect(buttonGo, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150}}).gameObject(),
                 Color(1, 0.85f, 0.3f, 1));
     GameObject& hint1 = Hint(buttonGo, "Tutorial1", {{0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 40}, {620, 120}}, "Tap to aim");
     GameObject& hint2a = Hint(buttonGo, "Tutorial2Drag", {{0.5f, 1}, {0.5f, 1}, {1, 0}, {0, 160}, {700, 120}},
@@ -233,15 +164,15 @@ void BuildEnemyHealthBar(GameObject& root) {
     root.SetName("EnemyHealthBar");
     // 100 x 14 canvas units at 1/100 unit each: one unit wide, half a unit
     // above the head it sits on.
-    RootRect(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 14}});
+    Place(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 14}});
     root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.SetRenderMode(engine::RenderMode::WorldSpace);
-    const Layout overHead{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {0, 0}};
-    Picture(Rect(root, "Background", overHead).gameObject(), Color(0, 0, 0, 0.6f));
+    const Box overHead{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 50}, {0, 0}};
+    Picture(UiRect(root, "Background", overHead).gameObject(), Color(0, 0, 0, 0.6f));
     // The trailing fill under the one that jumps.
-    engine::Image& trail = HorizontalFill(Rect(root, "Fill", overHead).gameObject(), Color(1, 0.9f, 0.6f, 1), 1.0f);
-    engine::Image& jump = HorizontalFill(Rect(root, "Fill2", overHead).gameObject(), Color(0.9f, 0.1f, 0.1f, 1), 1.0f);
+    engine::Image& trail = HorizontalFill(UiRect(root, "Fill", overHead).gameObject(), Color(1, 0.9f, 0.6f, 1), 1.0f);
+    engine::Image& jump = HorizontalFill(UiRect(root, "Fill2", overHead).gameObject(), Color(0.9f, 0.1f, 0.1f, 1), 1.0f);
     auto& bar = root.AddComponent<Vellmark::EnemyHealthBar>();
     bar.healthBarFill = &trail;
     bar.healthBarFill2 = &jump;
@@ -249,7 +180,7 @@ void BuildEnemyHealthBar(GameObject& root) {
 
 void BuildWarningRect(GameObject& root) {
     root.SetName("WarningRect");
-    RootRect(root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 80}});
+    Place(root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {80, 80}});
     Picture(root, Color(1, 0.3f, 0.1f, 1));
     root.AddComponent<Vellmark::WarningRect>();
 }

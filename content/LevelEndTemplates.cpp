@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "content/meta/MetaUi.h"
+#include "content/UiBlocks.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
 #include "engine/render/AudioClip.h"
@@ -24,32 +24,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using meta::Box;
-using meta::kFill;
-
-// A child box of `parent`.
-engine::RectTransform& Rect(GameObject& parent, std::string_view name, const Box& box) {
-    return meta::RectOf(meta::UiObject(name, &parent.transform(), box));
-}
-
-void RootRect(GameObject& root, const Box& box) { meta::Place(meta::RectOf(root), box); }
-
-engine::Text& Label(GameObject& go, std::string_view text, int size, Color color) {
-    engine::Text& label = meta::Label(go, text, size);
-    label.SetColor(color);
-    return label;
-}
-
-engine::Image& Picture(GameObject& go, Color color) { return meta::Picture(go, color); }
-
-engine::Image& HorizontalFill(GameObject& go, Color color, float amount) {
-    engine::Image& image = Picture(go, color);
-    image.SetType(engine::Image::Type::Filled);
-    image.SetFillMethod(engine::Image::FillMethod::Horizontal);
-    image.SetFillOrigin(static_cast<int>(engine::Image::OriginHorizontal::Left));
-    image.SetFillAmount(amount);
-    return image;
-}
 
 const Color kGold(1.0f, 0.82f, 0.2f, 1.0f);
 const Color kPanel(0.08f, 0.09f, 0.12f, 0.92f);
@@ -59,11 +33,11 @@ constexpr int kSortingOrder = 2;
 
 void BuildUIController(GameObject& root) {
     root.SetName("UIController");
-    RootRect(root, kFill);
-    meta::MakeOverlayCanvas(root, kSortingOrder);
+    Place(root, kFill);
+    MakeOverlayCanvas(root, kSortingOrder);
     // Top centre, under the danger bar.
     engine::Text& mission =
-        Label(Rect(root, "MissionText", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {640, 80}}).gameObject(),
+        Label(UiRect(root, "MissionText", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -230}, {640, 80}}).gameObject(),
               "Mission 1", 56, Color::white());
     root.AddComponent<Vellmark::UIController>().MissionText = &mission;
 }
@@ -71,12 +45,12 @@ void BuildUIController(GameObject& root) {
 void BuildMoneyUI(GameObject& root) {
     root.SetName("MoneyUI");
     // Top right.
-    RootRect(root, {{1, 1}, {1, 1}, {1, 1}, {-40, -50}, {340, 96}});
-    Picture(Rect(root, "Background", kFill).gameObject(), Color(0, 0, 0, 0.55f));
-    engine::RectTransform& coin = Rect(root, "Coin", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {72, 72}});
+    Place(root, {{1, 1}, {1, 1}, {1, 1}, {-40, -50}, {340, 96}});
+    Picture(UiRect(root, "Background", kFill).gameObject(), Color(0, 0, 0, 0.55f));
+    engine::RectTransform& coin = UiRect(root, "Coin", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {72, 72}});
     Picture(coin.gameObject(), kGold);
     engine::Text& text =
-        Label(Rect(root, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0}}).gameObject(), "0", 52, kGold);
+        Label(UiRect(root, "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, 0}}).gameObject(), "0", 52, kGold);
     auto& money = root.AddComponent<Vellmark::MoneyUI>();
     money.moneyText = &text;
     money.target = &coin;
@@ -85,28 +59,28 @@ void BuildMoneyUI(GameObject& root) {
 // One row of the reward screen: name on the left, value, money on the right.
 GameObject& Row(GameObject& panel, std::string_view name, std::string_view title, float y, engine::Text** value,
                 engine::Text** money) {
-    engine::RectTransform& row = Rect(panel, name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {860, 110}});
-    Label(Rect(row.gameObject(), "Title", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {320, 100}}).gameObject(), title,
+    engine::RectTransform& row = UiRect(panel, name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {860, 110}});
+    Label(UiRect(row.gameObject(), "Title", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {320, 100}}).gameObject(), title,
           48, Color::white());
     if (value != nullptr)
-        *value = &Label(Rect(row.gameObject(), "Value", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {220, 100}})
+        *value = &Label(UiRect(row.gameObject(), "Value", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {40, 0}, {220, 100}})
                             .gameObject(),
                         "0", 48, Color::white());
     *money = &Label(
-        Rect(row.gameObject(), "Money", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 100}}).gameObject(), "0", 48,
+        UiRect(row.gameObject(), "Money", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 100}}).gameObject(), "0", 48,
         kGold);
     return row.gameObject();
 }
 
 void BuildLevelEndUI(GameObject& root) {
     root.SetName("LevelEndUI");
-    RootRect(root, kFill);
+    Place(root, kFill);
     // Takes the presses meant for what lies under the screen.
-    Picture(Rect(root, "Backdrop", kFill).gameObject(), Color(0, 0, 0, 0.7f)).SetRaycastTarget(true);
-    GameObject& panel = Rect(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {940, 1160}})
+    Picture(UiRect(root, "Backdrop", kFill).gameObject(), Color(0, 0, 0, 0.7f)).SetRaycastTarget(true);
+    GameObject& panel = UiRect(root, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {940, 1160}})
                             .gameObject();
     Picture(panel, kPanel);
-    Label(Rect(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 120}}).gameObject(),
+    Label(UiRect(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {860, 120}}).gameObject(),
           "LEVEL COMPLETE", 76, Color::white());
     auto& screen = root.AddComponent<LevelEndUI>();
     engine::Text* value = nullptr;
@@ -124,21 +98,21 @@ void BuildLevelEndUI(GameObject& root) {
     engine::Text* bonus = nullptr;
     screen.bonusPanel = &Row(panel, "BonusRow", "Bonus", -130, nullptr, &bonus);
     screen.bonusText = bonus;
-    engine::RectTransform& ribbon = Rect(panel, "BonusRibbon", {{1, 1}, {1, 1}, {1, 1}, {-30, -150}, {260, 70}});
+    engine::RectTransform& ribbon = UiRect(panel, "BonusRibbon", {{1, 1}, {1, 1}, {1, 1}, {-30, -150}, {260, 70}});
     Picture(ribbon.gameObject(), kGold);
-    Label(Rect(ribbon.gameObject(), "Text", kFill).gameObject(), "BONUS!", 40, Color::black());
+    Label(UiRect(ribbon.gameObject(), "Text", kFill).gameObject(), "BONUS!", 40, Color::black());
     screen.bonusPanel2 = &ribbon.gameObject();
     // The total, where the coins start.
     engine::RectTransform& totalRow =
-        Rect(panel, "TotalRow", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {860, 140}});
-    Label(Rect(totalRow.gameObject(), "Title", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {320, 120}}).gameObject(),
+        UiRect(panel, "TotalRow", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {860, 140}});
+    Label(UiRect(totalRow.gameObject(), "Title", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {320, 120}}).gameObject(),
           "Total", 60, Color::white());
     screen.totalMoneyText =
-        &Label(Rect(totalRow.gameObject(), "Money", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {360, 120}})
+        &Label(UiRect(totalRow.gameObject(), "Money", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {360, 120}})
                    .gameObject(),
                "0", 72, kGold);
     GameObject& coins =
-        Rect(totalRow.gameObject(), "Coins", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {60, 60}}).gameObject();
+        UiRect(totalRow.gameObject(), "Coins", {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {60, 60}}).gameObject();
     auto& emitter = coins.AddComponent<engine::UIParticleEmitter>();
     emitter.bursts = {{0.0f, 12}, {0.15f, 12}};
     emitter.lifetime = 0.8f;
@@ -156,24 +130,24 @@ void BuildLevelEndUI(GameObject& root) {
 void BuildNextButton(GameObject& root) {
     root.SetName("NextButton");
     // Bottom centre, in reach of either thumb.
-    RootRect(root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 220}, {560, 180}});
-    engine::Button& button = meta::PressButton(root, Color(0.2f, 0.75f, 0.3f, 1.0f));
-    Label(Rect(root, "Text", kFill).gameObject(), "NEXT", 72, Color::white());
+    Place(root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 220}, {560, 180}});
+    engine::Button& button = PressButton(root, Color(0.2f, 0.75f, 0.3f, 1.0f));
+    Label(UiRect(root, "Text", kFill).gameObject(), "NEXT", 72, Color::white());
     root.AddComponent<Vellmark::NextButton>().button = &button;
     root.SetActive(false);
 }
 
 void BuildNewWeaponProgress(GameObject& root) {
     root.SetName("NewWeaponProgress");
-    RootRect(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 380}});
+    Place(root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {860, 380}});
     Picture(root, kPanel);
-    Label(Rect(root, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {800, 100}}).gameObject(), "NEW WEAPON",
+    Label(UiRect(root, "Title", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {800, 100}}).gameObject(), "NEW WEAPON",
           64, Color::white());
-    engine::RectTransform& bar = Rect(root, "Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {720, 70}});
-    Picture(Rect(bar.gameObject(), "Background", kFill).gameObject(), Color(0, 0, 0, 0.6f));
-    engine::Image& fill = HorizontalFill(Rect(bar.gameObject(), "Fill", kFill).gameObject(), kGold, 0.0f);
+    engine::RectTransform& bar = UiRect(root, "Bar", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {720, 70}});
+    Picture(UiRect(bar.gameObject(), "Background", kFill).gameObject(), Color(0, 0, 0, 0.6f));
+    engine::Image& fill = HorizontalFill(UiRect(bar.gameObject(), "Fill", kFill).gameObject(), kGold, 0.0f);
     engine::Text& text =
-        Label(Rect(root, "Text", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {400, 90}}).gameObject(), "0%", 56,
+        Label(UiRect(root, "Text", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {400, 90}}).gameObject(), "0%", 56,
               Color::white());
     auto& progress = root.AddComponent<Vellmark::NEW_WEAPON_PROGRESS>();
     progress.unlockText = &text;

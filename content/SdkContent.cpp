@@ -1,5 +1,5 @@
 #include "content/SdkContent.h"
-#include "content/UiBuilders.h"
+#include "content/UiBlocks.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ RectTransform& Rect(GameObject& parent, std::string_view name, Vector2 position,
 
 GameObject& Canvas(std::string_view name, int sortingOrder) {
     GameObject& root = GameObject::Create<RectTransform>(name);
-    UiOverlayCanvas(root, sortingOrder);
+    MakeOverlayCanvas(root, sortingOrder);
     return root;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "content/meta/MetaUi.h"
+#include "content/UiBlocks.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/PropertyAnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -29,9 +29,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using meta::Box;
-using meta::Centred;
-using meta::UiObject;
 
 struct BossEntry {
     const char* asset;
@@ -80,21 +77,21 @@ std::unique_ptr<BossData> MakeBossData() {
 
 void BuildBossPanel(GameObject& root) {
     root.SetName("BossPanel");
-    meta::Place(meta::RectOf(root), Centred({0, 0}, {kCardWidth, 520}));
-    meta::Picture(root, Color(0.18f, 0.2f, 0.3f, 1));
+    Place(RectOf(root), Centred({0, 0}, {kCardWidth, 520}));
+    Picture(root, Color(0.18f, 0.2f, 0.3f, 1));
     GameObject& picture = UiObject("Image", &root.transform(), Centred({0, 60}, {260, 260}));
     auto& image = picture.AddComponent<engine::Image>();
     image.SetRaycastTarget(false);
-    auto& name = meta::Label(UiObject("Name", &root.transform(), Centred({0, -110}, {280, 60})), "", 36);
-    auto& level = meta::Label(UiObject("Level", &root.transform(), Centred({0, -160}, {280, 40})), "", 28);
+    auto& name = Label(UiObject("Name", &root.transform(), Centred({0, -110}, {280, 60})), "", 36);
+    auto& level = Label(UiObject("Level", &root.transform(), Centred({0, -160}, {280, 40})), "", 28);
     GameObject& barBack = UiObject("ProgressBack", &root.transform(), Centred({0, -215}, {260, 30}));
-    meta::Picture(barBack, Color(0, 0, 0, 0.5f));
-    GameObject& barFill = UiObject("ProgressFill", &barBack.transform(), meta::kFill);
-    engine::Image& bar = meta::Picture(barFill, Color(0.3f, 0.85f, 0.3f, 1));
+    Picture(barBack, Color(0, 0, 0, 0.5f));
+    GameObject& barFill = UiObject("ProgressFill", &barBack.transform(), kFill);
+    engine::Image& bar = Picture(barFill, Color(0.3f, 0.85f, 0.3f, 1));
     bar.SetType(engine::Image::Type::Filled);
     bar.SetFillMethod(engine::Image::FillMethod::Horizontal);
     bar.SetFillAmount(0.0f);
-    auto& percent = meta::Label(UiObject("Percent", &barBack.transform(), meta::kFill), "0", 24);
+    auto& percent = Label(UiObject("Percent", &barBack.transform(), kFill), "0", 24);
     // A slow pulse of the picture while the card is centred.
     auto& animation = root.AddComponent<engine::Animation>();
     engine::Ref<engine::Transform> pictureRef(picture.transform());
@@ -117,27 +114,27 @@ void BuildBossPanel(GameObject& root) {
 
 engine::Button& MakeButton(GameObject& parent, const char* name, const Box& box, Color color, const char* label) {
     GameObject& go = UiObject(name, &parent.transform(), box);
-    engine::Button& button = meta::PressButton(go, color);
-    meta::Label(UiObject("Text", &go.transform(), meta::kFill), label, 44);
+    engine::Button& button = PressButton(go, color);
+    Label(UiObject("Text", &go.transform(), kFill), label, 44);
     return button;
 }
 
 void BuildBossPopup(GameObject& root) {
     root.SetName("BossPopup");
-    meta::MakeOverlayCanvas(root, 45);
+    MakeOverlayCanvas(root, 45);
     root.AddComponent<engine::AudioSource>().SetPlayOnAwake(false);
     auto& popup = root.AddComponent<BossPopup>();
 
-    GameObject& backdrop = UiObject("ScreenClose", &root.transform(), meta::kFill);
-    popup.screenCloseButton = &meta::PressButton(backdrop, Color(0, 0, 0, 0.7f));
+    GameObject& backdrop = UiObject("ScreenClose", &root.transform(), kFill);
+    popup.screenCloseButton = &PressButton(backdrop, Color(0, 0, 0, 0.7f));
     GameObject& panel = UiObject("Panel", &root.transform(), Centred({0, 0}, {1000, 1400}));
-    popup.backgroundImage = &meta::Picture(panel, Color(0.12f, 0.13f, 0.2f, 1));
+    popup.backgroundImage = &Picture(panel, Color(0.12f, 0.13f, 0.2f, 1));
     GameObject& top = UiObject("TopBar", &panel.transform(), Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 160}});
-    popup.topBarImage = &meta::Picture(top, Color(0.25f, 0.2f, 0.45f, 1));
-    popup.headerText = &meta::Label(UiObject("Header", &top.transform(), meta::kFill), "CHOOSE YOUR BOSS", 60);
+    popup.topBarImage = &Picture(top, Color(0.25f, 0.2f, 0.45f, 1));
+    popup.headerText = &Label(UiObject("Header", &top.transform(), kFill), "CHOOSE YOUR BOSS", 60);
     popup.closeButton = &MakeButton(top, "Close", Box{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {110, 110}},
                                     Color(0.8f, 0.2f, 0.2f, 1), "X");
-    popup.bossNameText = &meta::Label(UiObject("BossName", &panel.transform(), Centred({0, 470}, {800, 80})), "", 48);
+    popup.bossNameText = &Label(UiObject("BossName", &panel.transform(), Centred({0, 470}, {800, 80})), "", 48);
 
     // The carousel: the cards side by side, the content's centre on the viewport's centre.
     GameObject& viewport = UiObject("Viewport", &panel.transform(), Centred({0, 120}, {1000, 560}));
@@ -152,11 +149,11 @@ void BuildBossPopup(GameObject& root) {
     popup.rightButton = &MakeButton(panel, "Right", Centred({430, 120}, {110, 160}), Color(0.3f, 0.3f, 0.5f, 1), ">");
 
     GameObject& reward = UiObject("Reward", &panel.transform(), Centred({0, -260}, {600, 100}));
-    popup.rewardBackgroundImage = &meta::Picture(reward, Color(0, 0, 0, 0.4f));
-    popup.moneyImage = &meta::Picture(UiObject("Money", &reward.transform(), Centred({-220, 0}, {80, 80})),
+    popup.rewardBackgroundImage = &Picture(reward, Color(0, 0, 0, 0.4f));
+    popup.moneyImage = &Picture(UiObject("Money", &reward.transform(), Centred({-220, 0}, {80, 80})),
                                       Color(1, 0.85f, 0.2f, 1));
-    popup.rewardAmount = &meta::Label(UiObject("Amount", &reward.transform(), Centred({-120, 0}, {140, 80})), "REWARD", 30);
-    popup.rewardText = &meta::Label(UiObject("Value", &reward.transform(), Centred({120, 0}, {300, 80})), "", 44);
+    popup.rewardAmount = &Label(UiObject("Amount", &reward.transform(), Centred({-120, 0}, {140, 80})), "REWARD", 30);
+    popup.rewardText = &Label(UiObject("Value", &reward.transform(), Centred({120, 0}, {300, 80})), "", 44);
 
     popup.playButtonUnlocked =
         &MakeButton(panel, "PlayUnlocked", Centred({0, -450}, {520, 150}), Color(0.2f, 0.7f, 0.3f, 1), "PLAY");

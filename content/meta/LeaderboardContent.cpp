@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "content/LevelTemplates.h"
-#include "content/meta/MetaUi.h"
+#include "content/UiBlocks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Saveable.h"
@@ -27,9 +27,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using meta::Box;
-using meta::Centred;
-using meta::UiObject;
 
 constexpr float kCardWidth = 860.0f;
 constexpr float kCardHeight = 50.0f;
@@ -56,54 +53,54 @@ std::function<std::unique_ptr<engine::SpriteAtlas>()> Flags(std::array<std::stri
 
 void BuildCard(GameObject& root) {
     root.SetName("Card");
-    meta::Place(meta::RectOf(root), Centred({0, 0}, {kCardWidth, kCardHeight}));
-    meta::Picture(root, Color(0.22f, 0.26f, 0.4f, 1));
+    Place(RectOf(root), Centred({0, 0}, {kCardWidth, kCardHeight}));
+    Picture(root, Color(0.22f, 0.26f, 0.4f, 1));
 }
 
 void BuildCardNo(GameObject& root) {
     root.SetName("CardNo");
-    meta::Place(meta::RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}});
-    meta::Picture(root, Color(0.12f, 0.14f, 0.22f, 1));
+    Place(RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}});
+    Picture(root, Color(0.12f, 0.14f, 0.22f, 1));
 }
 
 void BuildCardNumber(GameObject& root) {
     root.SetName("CardNumber");
-    meta::Place(meta::RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}});
-    meta::Label(root, "#0", 30);
+    Place(RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}});
+    Label(root, "#0", 30);
 }
 
 void BuildCardRoundEdge(GameObject& root) {
     root.SetName("CardRoundEdge");
-    meta::Place(meta::RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 0}, {68, 44}});
-    meta::Picture(root, Color::white());
+    Place(RectOf(root), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 0}, {68, 44}});
+    Picture(root, Color::white());
 }
 
 void BuildCardFlag(GameObject& root) {
     root.SetName("CardFlag");
-    meta::Place(meta::RectOf(root), Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-4, -4}});
-    meta::Picture(root, Color::white());
+    Place(RectOf(root), Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-4, -4}});
+    Picture(root, Color::white());
 }
 
 void BuildCardName(GameObject& root) {
     root.SetName("CardName");
-    meta::Place(meta::RectOf(root), Box{{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {260, 0}, {-280, 42}});
-    meta::Label(root, "", 30).SetAlignment(engine::TextAnchor::MiddleLeft);
+    Place(RectOf(root), Box{{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {260, 0}, {-280, 42}});
+    Label(root, "", 30).SetAlignment(engine::TextAnchor::MiddleLeft);
 }
 
 void BuildLeaderboard(GameObject& root) {
     root.SetName("Leaderboard");
-    meta::MakeOverlayCanvas(root, 40);
-    meta::Picture(UiObject("Backdrop", &root.transform(), meta::kFill), Color(0.08f, 0.09f, 0.15f, 0.95f));
-    meta::Label(UiObject("Title", &root.transform(), Centred({0, 520}, {900, 120})), "LEADERBOARD", 80);
+    MakeOverlayCanvas(root, 40);
+    Picture(UiObject("Backdrop", &root.transform(), kFill), Color(0.08f, 0.09f, 0.15f, 0.95f));
+    Label(UiObject("Title", &root.transform(), Centred({0, 520}, {900, 120})), "LEADERBOARD", 80);
     // The rows count up from half the holder's height below its centre.
     GameObject& holder = UiObject("CardHolder", &root.transform(), Centred({0, -200}, {kCardWidth, kBoardHeight}));
     GameObject& carrier = UiObject("CardHolder2", &root.transform(), Centred({0, -200}, {kCardWidth, kBoardHeight}));
     // The player's card sits in the free row, 275 above the holder's bottom edge.
     GameObject& player =
         UiObject("PlayerCard", &holder.transform(), Centred({0, 275.0f - kBoardHeight / 2.0f}, {kCardWidth, kCardHeight}));
-    meta::Picture(player, Color(0.95f, 0.75f, 0.1f, 1));
-    meta::Label(UiObject("Rank", &player.transform(), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}}), "#0", 30);
-    meta::Label(UiObject("Name", &player.transform(), Box{{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {260, 0}, {-280, 42}}), "YOU",
+    Picture(player, Color(0.95f, 0.75f, 0.1f, 1));
+    Label(UiObject("Rank", &player.transform(), Box{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8, 0}, {150, 42}}), "#0", 30);
+    Label(UiObject("Name", &player.transform(), Box{{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {260, 0}, {-280, 42}}), "YOU",
                 30);
     player.SetActive(false);
 

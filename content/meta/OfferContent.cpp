@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "content/meta/MetaUi.h"
+#include "content/UiBlocks.h"
 #include "content/meta/ShopContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -21,8 +21,6 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using meta::Centred;
-using meta::UiObject;
 
 std::unique_ptr<OneTimeOfferData> MakeOfferData() {
     auto data = std::make_unique<OneTimeOfferData>();
@@ -37,20 +35,20 @@ std::unique_ptr<OneTimeOfferData> MakeOfferData() {
 
 void BuildOfferPopup(GameObject& root) {
     root.SetName("OneTimeOffer");
-    meta::MakeOverlayCanvas(root, 50);
-    meta::Picture(UiObject("Dim", &root.transform(), meta::kFill), Color(0, 0, 0, 0.7f));
+    MakeOverlayCanvas(root, 50);
+    Picture(UiObject("Dim", &root.transform(), kFill), Color(0, 0, 0, 0.7f));
     GameObject& panel = UiObject("Panel", &root.transform(), Centred({0, 0}, {900, 1200}));
-    meta::Picture(panel, Color(0.16f, 0.2f, 0.32f, 1));
-    meta::Label(UiObject("Title", &panel.transform(), Centred({0, 480}, {800, 120})), "ONE TIME OFFER", 72);
+    Picture(panel, Color(0.16f, 0.2f, 0.32f, 1));
+    Label(UiObject("Title", &panel.transform(), Centred({0, 480}, {800, 120})), "ONE TIME OFFER", 72);
     GameObject& item = UiObject("Item", &panel.transform(), Centred({0, 80}, {560, 560}));
     auto& picture = item.AddComponent<engine::Image>();
     picture.SetRaycastTarget(false);
     GameObject& getIt = UiObject("GetItButton", &panel.transform(), Centred({0, -360}, {600, 160}));
-    auto& getItButton = meta::PressButton(getIt, Color(0.2f, 0.75f, 0.3f, 1));
-    meta::Label(UiObject("Text", &getIt.transform(), meta::kFill), "GET IT", 60);
+    auto& getItButton = PressButton(getIt, Color(0.2f, 0.75f, 0.3f, 1));
+    Label(UiObject("Text", &getIt.transform(), kFill), "GET IT", 60);
     GameObject& loseIt = UiObject("LoseItButton", &panel.transform(), Centred({0, -520}, {360, 90}));
-    auto& loseItButton = meta::PressButton(loseIt, Color(0, 0, 0, 0));
-    meta::Label(UiObject("Text", &loseIt.transform(), meta::kFill), "No, thanks", 40);
+    auto& loseItButton = PressButton(loseIt, Color(0, 0, 0, 0));
+    Label(UiObject("Text", &loseIt.transform(), kFill), "No, thanks", 40);
 
     auto& offer = root.AddComponent<OneTimeOffer>();
     offer.getItButton = &getItButton;
