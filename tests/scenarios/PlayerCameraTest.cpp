@@ -2,6 +2,8 @@
 // target and offset after each frame, and the slow-motion death camera.
 #include "PlayerScene.h"
 
+#include <ostream>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -37,6 +39,9 @@ struct HandlingCase {
     enum class Target { Player, CameraPoint, Unchanged, TowardCameraPoint } target;
     enum class Offset { Behind, StairsBehind, Zero, TowardZero, Unchanged } offset;
 };
+
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const HandlingCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraHandlingTest : public PlayerCameraTest, public ::testing::WithParamInterface<HandlingCase> {};
 

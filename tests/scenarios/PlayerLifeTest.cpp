@@ -3,6 +3,8 @@
 // the win overlap or a level lock up.
 #include "PlayerScene.h"
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 
@@ -86,6 +88,10 @@ struct RecordCase {
     int accuracy, healthPercent;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.hits << " hits of " << c.arrows << " arrows, health " << c.health;
+}
+
 class LevelRecordTest : public PlayerLifeTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(LevelRecordTest, AccuracyAndHealthAreSinglePrecisionPercentages) {
@@ -116,7 +122,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelRecordTest,
                          ::testing::Values(RecordCase{53, 100, 53, 52, 52},  // 0.53f x 100 falls just short
                                            RecordCase{59, 100, 100, 58, 100}, RecordCase{2, 3, 100, 66, 100},
                                            RecordCase{1, 1, 1, 100, 1},
-                                           RecordCase{0, 0, 100, 0, 100}));  // no arrow: not a number, 0
+                                           RecordCase{0, 0, 100, 0, 100}),  // no arrow: not a number, 0
+                         [](const ::testing::TestParamInfo<RecordCase>& info) {
+                             const RecordCase& c = info.param;
+                             return std::to_string(c.hits) + "Of" + std::to_string(c.arrows) + "Health" +
+                                    std::to_string(c.health);
+                         });
 
 // --- hits and death -----------------------------------------------------------------
 
@@ -124,6 +135,8 @@ struct HitCase {
     int damage;
     bool dies;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << "damage " << c.damage; }
 
 class PlayerHitTest : public PlayerLifeTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -145,7 +158,10 @@ TEST_P(PlayerHitTest, AHitThatLeavesNoHealthKills) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerHitTest,
-                         ::testing::Values(HitCase{99, false}, HitCase{100, true}, HitCase{130, true}));
+                         ::testing::Values(HitCase{99, false}, HitCase{100, true}, HitCase{130, true}),
+                         [](const ::testing::TestParamInfo<HitCase>& info) {
+                             return "Damage" + std::to_string(info.param.damage);
+                         });
 
 TEST_F(PlayerLifeTest, DeathReloadsTheGameSceneThreeSecondsLaterOnTheSameLevel) {
     StartLevel(3);
@@ -295,6 +311,8 @@ struct ShotCase {
     bool wounds;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << "meter " << c.meter; }
+
 class EnemyShotTest : public PlayerLifeTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(EnemyShotTest, AnEnemyShotWoundsOnlyWhenFiredAtAFullMeter) {
@@ -322,7 +340,10 @@ TEST_P(EnemyShotTest, AnEnemyShotWoundsOnlyWhenFiredAtAFullMeter) {
 
 INSTANTIATE_TEST_SUITE_P(Meters, EnemyShotTest,
                          ::testing::Values(ShotCase{0.0f, false}, ShotCase{0.5f, false}, ShotCase{0.98f, false},
-                                           ShotCase{0.99f, true}, ShotCase{1.0f, true}));
+                                           ShotCase{0.99f, true}, ShotCase{1.0f, true}),
+                         [](const ::testing::TestParamInfo<ShotCase>& info) {
+                             return "Meter" + std::to_string(static_cast<int>(info.param.meter * 100.0f + 0.5f));
+                         });
 
 }  // namespace
 }  // namespace vellmark_test

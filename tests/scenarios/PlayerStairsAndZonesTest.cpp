@@ -3,12 +3,15 @@
 // steps' height, and each zone switches the walking style while inside.
 #include "PlayerScene.h"
 
+#include <ostream>
+
 #include "content/ContentLayers.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/math/Vector3.h"
 #include "engine/time/Time.h"
@@ -60,6 +63,8 @@ struct ZoneCase {
     const char* state; // the walking state it plays
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.state; }
+
 class PlayerZoneTest : public PlayerScene, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(PlayerZoneTest, AZoneSwitchesTheWalkingStyleWhileInside) {
@@ -85,7 +90,10 @@ TEST_P(PlayerZoneTest, AZoneSwitchesTheWalkingStyleWhileInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, PlayerZoneTest,
-                         ::testing::Values(ZoneCase{0, 0, 1, "StealthWalk"}, ZoneCase{5, 1, 2, "CrouchWalk"}));
+                         ::testing::Values(ZoneCase{0, 0, 1, "StealthWalk"}, ZoneCase{5, 1, 2, "CrouchWalk"}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + info.param.state;
+                         });
 
 
 class PlayerBodyTest : public PlayerScene {
