@@ -7,7 +7,7 @@ std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(Mathf::RoundToIn
 
 std::uint8_t LerpByte(std::uint8_t x, std::uint8_t y, float t) {
     float v = static_cast<float>(x) + static_cast<float>(y - x) * t;
-    // Truncation like the original; clamped so that extrapolation cannot wrap around.
+    // Truncates toward zero; clamped so that extrapolation cannot wrap around.
     return static_cast<std::uint8_t>(Mathf::ToInt(std::trunc(Mathf::Clamp(v, 0.0f, 255.0f))));
 }
 

@@ -32,7 +32,7 @@ public:
     static float Log10(float f) { return std::log10(f); }
     static float Floor(float f) { return std::floor(f); }
     static float Ceil(float f) { return std::ceil(f); }
-    // Halves go to the even neighbour, like the original.
+    // Halves go to the even neighbour (banker's rounding).
     static float Round(float f);
 
     static constexpr float Abs(float f) { return f < 0.0f ? -f : (f == 0.0f ? 0.0f : f); }

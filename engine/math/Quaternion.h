@@ -75,7 +75,7 @@ struct Quaternion {
                 (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
     }
     Quaternion& operator*=(Quaternion rhs) { return *this = *this * rhs; }
-    // Same rotation within 1e-6 on the dot product (q and -q compare unequal, like the original).
+    // Same rotation within 1e-6 on the dot product (q and -q compare unequal: they are different quaternions).
     friend constexpr bool operator==(Quaternion a, Quaternion b) { return Dot(a, b) > 1.0f - kEpsilon; }
     friend constexpr bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 };

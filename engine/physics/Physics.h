@@ -47,7 +47,7 @@ public:
 
     static void SyncTransforms();
 
-    // --- settings (global, as the original's project settings) ----------
+    // --- settings (global: one set for the whole project) ----------
     static bool queriesHitTriggers() { return queriesHitTriggers_; }
     static void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
     static Vector3 gravity() { return gravity_; }

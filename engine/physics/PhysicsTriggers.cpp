@@ -27,8 +27,8 @@ const char* NameOf(TriggerEvent::Type type) {
     return "OnTrigger";
 }
 
-// Every MonoBehaviour of the object, disabled ones included (as the original
-// engine does), while the object is active and not being destroyed.
+// Every MonoBehaviour of the object, disabled ones included (trigger messages
+// reach disabled behaviours too), while the object is active and not being destroyed.
 void CallOn(GameObject& object, TriggerEvent::Type type, const Ref<Collider>& other) {
     Ref<GameObject> go(object);
     for (int i = 0; go && i < go->componentCount(); ++i) {

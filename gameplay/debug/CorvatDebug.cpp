@@ -22,7 +22,7 @@ bool Allowed(DEBUGMODE level) {
 
 }  // namespace
 
-void CorvatDebug::Log(std::string_view message, Color color, DEBUGMODE debugmode, std::source_location caller) {
+void CorvatDebug::Log(std::string_view message, Color color, DEBUGMODE debugmode, CallSite caller) {
     Log(message, color, debugmode, MemberName(caller.function_name()), caller.file_name(),
         static_cast<int>(caller.line()));
 }
@@ -34,7 +34,7 @@ void CorvatDebug::Log(std::string_view message, Color color, DEBUGMODE debugmode
     Write(engine::LogLevel::Log, color, message, memberName, sourceFilePath, sourceLineNumber);
 }
 
-void CorvatDebug::Warn(std::string_view message, Color color, std::source_location caller) {
+void CorvatDebug::Warn(std::string_view message, Color color, CallSite caller) {
     Warn(message, color, MemberName(caller.function_name()), caller.file_name(), static_cast<int>(caller.line()));
 }
 
@@ -43,7 +43,7 @@ void CorvatDebug::Warn(std::string_view message, Color color, std::string_view m
     Write(engine::LogLevel::Warning, color, message, memberName, sourceFilePath, sourceLineNumber);
 }
 
-void CorvatDebug::Error(std::string_view message, Color color, std::source_location caller) {
+void CorvatDebug::Error(std::string_view message, Color color, CallSite caller) {
     Error(message, color, MemberName(caller.function_name()), caller.file_name(), static_cast<int>(caller.line()));
 }
 
@@ -52,13 +52,13 @@ void CorvatDebug::Error(std::string_view message, Color color, std::string_view 
     Write(engine::LogLevel::Error, color, message, memberName, sourceFilePath, sourceLineNumber);
 }
 
-void CorvatDebug::Break(std::string_view message, Color color, std::source_location caller) {
+void CorvatDebug::Break(std::string_view message, Color color, CallSite caller) {
     Break(message, color, MemberName(caller.function_name()), caller.file_name(), static_cast<int>(caller.line()));
 }
 
 void CorvatDebug::Break(std::string_view message, Color color, std::string_view memberName,
                         std::string_view sourceFilePath, int sourceLineNumber) {
-    // The original also paused its editor here; a build has nothing to pause.
+    // Also an error in the log: a build has no editor to pause.
     Write(engine::LogLevel::Error, color, message, memberName, sourceFilePath, sourceLineNumber);
 }
 

@@ -47,7 +47,7 @@ TEST(Quaternion, EulerOrderIsZThenXThenY) {
     Quaternion composed = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
                           Quaternion::AngleAxis(10, Vector3::forward());
     EXPECT_LT(Quaternion::Angle(Quaternion::Euler(20, 30, 10), composed), 1e-3f);
-    // Components as the original gives them.
+    // Components of Euler(30, 45, 60), composed in Z-X-Y order.
     Quaternion q = Quaternion::Euler(30, 45, 60);
     EXPECT_NEAR(q.x, 0.39190f, 1e-4f);
     EXPECT_NEAR(q.y, 0.20056f, 1e-4f);
