@@ -86,6 +86,23 @@ protected:
         }
         return done();
     }
+    // Steps frame by frame, waiting up to a fifth of a second of real time after each, until
+    // the server has been asked `count` times, then gives it a moment to answer: little game
+    // time passes meanwhile, so a slow handshake (an emulated CPU, a loaded machine) cannot
+    // let the start scene's 4 s intro run out first.
+    bool WaitForRequests(std::size_t count) {
+        for (int frame = 0; frame < 64; ++frame) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+            while (server_->requests().size() < count && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (server_->requests().size() >= count) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return true;
+            }
+            StepFrames(1);
+        }
+        return false;
+    }
     GDPRView* screen() {
         GDPRView* found = nullptr;
         world().ForEachGameObject([&](engine::GameObject& go) {
@@ -221,6 +238,7 @@ TEST_F(StartSceneConsentTest, WithoutATokenTheSdkStartsAtOnceAndTheScreenStillSh
     StepFrames(1);
     EXPECT_TRUE(released()) << "as the scene comes up";
     EXPECT_EQ(screen(), nullptr) << "the answer is not in yet";
+    ASSERT_TRUE(WaitForRequests(1));
     ASSERT_TRUE(StepUntil([&] { return screen() != nullptr; }));
     StepSeconds(4.5);
     StepFrames(4);
@@ -229,6 +247,8 @@ TEST_F(StartSceneConsentTest, WithoutATokenTheSdkStartsAtOnceAndTheScreenStillSh
     // Every launch asks again: the record is never read.
     NewRun();
     Launch();
+    StepFrames(1);
+    ASSERT_TRUE(WaitForRequests(2));
     ASSERT_TRUE(StepUntil([&] { return screen() != nullptr; }));
     EXPECT_EQ(server_->requests().size(), 2u);
 }
