@@ -20,6 +20,20 @@ EnemyModel::EnemyModel() {
 }
 
 void EnemyModel::SetEnemyModel(Enemy& owner) {
+    if (restPoses_.size() != rigidbodies.size()) {
+        restPoses_.clear();
+        for (const auto& ref : rigidbodies) {
+            const engine::Rigidbody* rb = ref.get();
+            restPoses_.push_back(rb != nullptr ? BonePose{rb->transform().localPosition(), rb->transform().localRotation()}
+                                               : BonePose{engine::Vector3::zero(), engine::Quaternion::identity()});
+        }
+    } else {
+        for (std::size_t i = 0; i < rigidbodies.size(); ++i)
+            if (engine::Rigidbody* rb = rigidbodies[i].get()) {
+                rb->transform().SetLocalPosition(restPoses_[i].position);
+                rb->transform().SetLocalRotation(restPoses_[i].rotation);
+            }
+    }
     engine::Transform& t = transform();
     t.SetPositionAndRotation(owner.transform().position(), owner.transform().rotation());
     t.SetParent(&owner.transform());

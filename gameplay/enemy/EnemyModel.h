@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
 #include "engine/animation/AnimatorHash.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +53,13 @@ public:
     int useTimes = 0;
     engine::Vector3 direction;  // of the killing hit
     int shootCount = 0;         // rifle shots since the last reload, kept across owners
+    // The bones' local poses as the body was built, taken at its first
+    // dressing: a released body comes back from a ragdoll wherever it fell.
+    struct BonePose {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    std::vector<BonePose> restPoses_;
 
     EnemyModel();
 

@@ -128,6 +128,26 @@ TEST_F(EnemyBodyTest, BodiesAreReusedInListOrderAndDestroyedAfterTheirFourthUse)
     EXPECT_TRUE(gm->enemyModels.empty());
 }
 
+TEST_F(EnemyBodyTest, AReusedBodyStandsAgainWhereverItsRagdollFell) {
+    Enemy& a = AddEnemy(here, "A", {0, 0, 0});
+    StepFrames(1);
+    ASSERT_TRUE(a.enemyModel && a.head());
+    const Vector3 standing = a.head()->position();
+    EnemyModel* body = a.enemyModel.get();
+    // Killed: the ragdoll falls; the head lies on the ground, off to one side.
+    body->ActivateRagdoll();
+    a.head()->SetPosition({1.0f, 0.15f, 2.5f});
+    gm->LevelCompleted2.Raise();
+    StepFrames(1);
+    Enemy& b = AddEnemy(here, "B", {5, 0, 0});
+    StepFrames(1);
+    ASSERT_EQ(b.enemyModel.get(), body);
+    const Vector3 head = b.head()->position();
+    EXPECT_NEAR(head.x, standing.x + 5.0f, 1e-3f);
+    EXPECT_NEAR(head.y, standing.y, 1e-3f) << "the reused body's head stays where the ragdoll left it";
+    EXPECT_NEAR(head.z, standing.z, 1e-3f);
+}
+
 TEST_F(EnemyBodyTest, TheEarlierOfTwoReleasedBodiesOfTheTypeIsTakenAndOtherTypesAreLeft) {
     Enemy& a = AddEnemy(here, "A", {0, 0, 0});
     Enemy& b = AddEnemy(here, "B", {3, 0, 0});
