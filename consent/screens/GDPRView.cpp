@@ -83,6 +83,8 @@ void GDPRView::ConfirmChoisesPartnersPageButtonPressed() { Complete(false); }
 void GDPRView::ConfirmChoisesPurposesPageButtonPressed() { Complete(false); }
 
 void GDPRView::Complete(bool acceptAll) {
+    if (completed_) return;
+    completed_ = true;
     if (acceptAll && CMP::acceptAllEventHandler.HasListeners()) CMP::acceptAllEventHandler.Raise();
     CMP::CMP_Completed();
     engine::Destroy(&gameObject());

@@ -96,6 +96,8 @@ private:
     void OpenLink(std::string_view url, std::string_view what);
 
     int previousPageIndex_ = 2;
+    // The screen goes at the frame's end; a second accept or confirm before then does nothing.
+    bool completed_ = false;
     std::array<engine::RoutineHandle, kPageCount> slides_{};
 };
 

@@ -95,6 +95,26 @@ TEST_F(ConsentScreenTest, AcceptOnTheWelcomePageStoresEverySwitchOnCompletesAndC
     EXPECT_EQ(engine::PlayerPrefs::GetString("IABConsent_ParsedVendorConsents").find(" 0,"), std::string::npos);
 }
 
+// A quick double tap, or accept then confirm, can land twice before the screen is gone at
+// the frame's end: the record is completed, and the consent event sent, once.
+TEST_F(ConsentScreenTest, TwoCompletingPressesInOneFrameCompleteOnce) {
+    int completions = 0, acceptAlls = 0;
+    CMP::eventHandler.Add(engine::EventKey(&completions), [&](int, const TCData& r, bool) {
+        if (r.eventStatus == "useractioncomplete") ++completions;
+    });
+    CMP::acceptAllEventHandler.Add(engine::EventKey(&acceptAlls), [&] { ++acceptAlls; });
+    Open();
+    view()->acceptWelcomePageButton->Press();
+    view()->acceptWelcomePageButton->Press();
+    view()->confirmChoisesPurposesPageButton->Press();
+    StepFrames(1);
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(acceptAlls, 1);
+    CMP::eventHandler.Remove(engine::EventKey(&completions));
+    CMP::acceptAllEventHandler.Remove(engine::EventKey(&acceptAlls));
+}
+
 TEST_F(ConsentScreenTest, ConfirmKeepsExactlyTheChoicesMade) {
     Open().SetStartPage(ConsentPage::kPersonalizePage);
     Link("Customize options", "customizeOptions");
