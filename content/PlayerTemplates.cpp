@@ -197,8 +197,9 @@ void BuildPlayer(GameObject& root) {
     player.arrowLoadAudioClips = load;
     // The trajectory and the flight test everything an arrow can strike.
     player.layerMaskToIgnore = ~ContentLayers::RayMask() | engine::LayerMask::Layer(ContentLayers::Player);
-    // The level's enemies stand 12 to 26 m from the fire points; the curve's
-    // last point lies at nine tenths of this.
+    // The level's enemies stand 12 to 26 m from the fire points and hide no
+    // farther than 29.5 m from the bow hand; the curve's last point, where an
+    // arrow that meets nothing stops, lies at fifteen sixteenths of this (30 m).
     player.maxDistance = 32;
     player.sectionCount = 16;
     static const auto hitMarkerMaterial = engine::Material::Create("HitMarker");

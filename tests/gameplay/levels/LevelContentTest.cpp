@@ -11,6 +11,7 @@
 #include "content/ContentLayers.h"
 #include "content/GameConfigurationAsset.h"
 #include "content/LevelTemplates.h"
+#include "content/PlayerTemplates.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
@@ -28,6 +29,7 @@
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelFile.h"
 #include "gameplay/levels/Location.h"
+#include "gameplay/player/Player.h"
 
 using namespace Vellmark;
 using engine::Vector3;
@@ -167,6 +169,40 @@ TEST_P(LevelContentTest, RouteWalksAndEnemiesStandOnTheMeshInSightOfTheFirePoint
     }
     for (const auto& e : log().entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.message;
+}
+
+// An arrow flies the drawn curve and stops at its last point, which lies at
+// (sectionCount - 1) / sectionCount of maxDistance along the aim from the bow
+// hand. An enemy standing or hiding beyond that can never be hit: the level
+// cannot be won once it hides there.
+TEST_P(LevelContentTest, EveryEnemyAndHidingSpotIsWithinTheArrowsReach) {
+    // The hand is about this high above the fire point and this far from it.
+    constexpr float kHandHeight = 1.4f;
+    constexpr float kHandSlack = 0.5f;
+    auto* player = engine::Instantiate<Player>(vellmark::content::RegisterPlayerTemplates().player);
+    ASSERT_NE(player, nullptr);
+    ASSERT_GT(player->sectionCount, 1);
+    const float reach = static_cast<float>(player->maxDistance) * static_cast<float>(player->sectionCount - 1) /
+                            static_cast<float>(player->sectionCount) -
+                        kHandSlack;
+    engine::Destroy(player->gameObject());
+
+    GameLevel* level = BringUp(GetParam());
+    ASSERT_NE(level, nullptr);
+    for (const auto& loc : level->locations) {
+        const Vector3 hand = loc->fireLocation->position() + Vector3(0, kHandHeight, 0);
+        for (const auto& enemy : loc->enemies) {
+            const Vector3 head = Head(*enemy);
+            EXPECT_LE((head - hand).magnitude(), reach)
+                << loc->gameObject().name() << ": " << enemy->gameObject().name() << " stands out of reach";
+            // Any enemy of the location may run to any of its hiding spots.
+            const Vector3 headAboveFeet = head - enemy->transform().position();
+            for (const auto& spot : loc->enemyHideLocations)
+                EXPECT_LE((spot->position() + headAboveFeet - hand).magnitude(), reach)
+                    << loc->gameObject().name() << ": " << enemy->gameObject().name() << " hiding at ("
+                    << spot->position().x << ", " << spot->position().z << ") is out of reach";
+        }
+    }
 }
 
 // Navigation boxes (what the mesh is built from) and scenery boxes (what
