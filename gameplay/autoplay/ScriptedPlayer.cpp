@@ -21,16 +21,23 @@
 #include "gameplay/hud/DangerBar.h"
 #include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/input/AimTriggerButton.h"
+#include "gameplay/input/Joystick.h"
 #include "gameplay/levels/Location.h"
 #include "gameplay/player/Player.h"
 
 namespace Vellmark {
 namespace {
 
+// The thumb's figures are in pixels of a screen on which the stick's knob is
+// drawn this wide (the HUD's reference screen, 1080 x 1920); on any other
+// screen they grow and shrink with the knob as drawn, as a person's thumb
+// travel follows the stick they see, not the screen's pixel count.
+constexpr float kKnobPixels = 120.0f;
 constexpr float kPixelsPerMetre = 16.0f;   // joystick offset per metre of miss
 constexpr float kLeadSeconds = 0.2f;       // damping: the miss expected this much later
 constexpr float kMaxOffset = 110.0f;       // pixels from where the thumb went down
 constexpr float kMaxStep = 14.0f;          // pixels the thumb moves in one frame
+constexpr float kSteeredOffset = 5.0f;     // pixels off the press that count as steering
 constexpr int kWorseFramesToFlip = 12;
 constexpr float kFlipAbove = 0.5f;  // metres of miss below which the sign is trusted
 
@@ -53,6 +60,14 @@ engine::Vector3 Nearest(const std::vector<engine::Vector3>& line, engine::Vector
     return best;
 }
 
+// The rect's corners on the screen (an overlay canvas's world is the screen).
+void ScreenCorners(const engine::RectTransform& rect, engine::Vector2& low, engine::Vector2& high) {
+    std::array<engine::Vector3, 4> corners;
+    rect.GetWorldCorners(corners);
+    low = engine::RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
+    high = engine::RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
+}
+
 }  // namespace
 
 ScriptedPlayer::ScriptedPlayer(engine::ScriptedInputSource& finger, std::uint32_t seed)
@@ -65,11 +80,21 @@ bool ScriptedPlayer::AimButtonShown(engine::Vector2& centre) {
     if (button == nullptr || !button->gameObject().activeInHierarchy()) return false;
     const auto* rect = dynamic_cast<const engine::RectTransform*>(&button->transform());
     if (rect == nullptr) return false;
-    std::array<engine::Vector3, 4> corners;
-    rect->GetWorldCorners(corners);
-    const engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
-    centre = engine::RectTransformUtility::WorldToScreenPoint(nullptr, mid);
+    engine::Vector2 low, high;
+    ScreenCorners(*rect, low, high);
+    centre = (low + high) * 0.5f;
     return true;
+}
+
+float ScriptedPlayer::KnobScale() {
+    const GameManager* gm = GameManager::instance();
+    const Grivel::Joystick* stick = gm != nullptr ? gm->joystick.get() : nullptr;
+    const engine::RectTransform* knob = stick != nullptr ? stick->handle.get() : nullptr;
+    if (knob == nullptr) return 1.0f;
+    engine::Vector2 low, high;
+    ScreenCorners(*knob, low, high);
+    const float width = engine::Mathf::Abs(high.x - low.x);
+    return width > 1.0f ? width / kKnobPixels : 1.0f;
 }
 
 Enemy* ScriptedPlayer::ChooseTarget() {
@@ -159,6 +184,7 @@ void ScriptedPlayer::Update() {
             worse_[0] = worse_[1] = 0;
             steerTime_ = 0.0f;
             waitFrames_ = 0;
+            thumbScale_ = KnobScale();
             finger_.Now().Press(button);
             phase_ = Phase::Drawing;
             return;
@@ -199,7 +225,7 @@ void ScriptedPlayer::Update() {
                     const float now = axis == 0 ? error.x : error.y;
                     const float before = axis == 0 ? lastError_.x : lastError_.y;
                     const float offset = axis == 0 ? fingerAt_.x - pressedAt_.x : fingerAt_.y - pressedAt_.y;
-                    if (engine::Mathf::Abs(offset) > 5.0f && engine::Mathf::Abs(now) > kFlipAbove &&
+                    if (engine::Mathf::Abs(offset) > kSteeredOffset * thumbScale_ && engine::Mathf::Abs(now) > kFlipAbove &&
                         engine::Mathf::Abs(now) > engine::Mathf::Abs(before) + 1e-4f) {
                         if (++worse_[axis] >= kWorseFramesToFlip) {
                             (axis == 0 ? sign_.x : sign_.y) *= -1.0f;
@@ -217,10 +243,13 @@ void ScriptedPlayer::Update() {
             lastError_ = error;
             haveLastError_ = true;
             error = error + rate * kLeadSeconds;
-            engine::Vector2 want(pressedAt_.x + engine::Mathf::Clamp(sign_.x * kPixelsPerMetre * error.x, -kMaxOffset, kMaxOffset),
-                                 pressedAt_.y + engine::Mathf::Clamp(sign_.y * kPixelsPerMetre * error.y, -kMaxOffset, kMaxOffset));
+            const float gain = kPixelsPerMetre * thumbScale_;
+            const float reach = kMaxOffset * thumbScale_;
+            const float stride = kMaxStep * thumbScale_;
+            engine::Vector2 want(pressedAt_.x + engine::Mathf::Clamp(sign_.x * gain * error.x, -reach, reach),
+                                 pressedAt_.y + engine::Mathf::Clamp(sign_.y * gain * error.y, -reach, reach));
             engine::Vector2 step = want - fingerAt_;
-            if (step.magnitude() > kMaxStep) step = step.normalized() * kMaxStep;
+            if (step.magnitude() > stride) step = step.normalized() * stride;
             fingerAt_ = fingerAt_ + step;
             finger_.Now().MoveTo(fingerAt_);
             return;
@@ -232,6 +261,7 @@ void ScriptedPlayer::Update() {
             ++waitFrames_;
             const engine::LineRenderer* line = player->lineRenderer.get();
             if (waitFrames_ > 90 && player->playerState == PlayerState::Aim && line != nullptr && line->enabled()) {
+                thumbScale_ = KnobScale();
                 finger_.Now().Press(pressedAt_);
                 fingerAt_ = pressedAt_;
                 haveLastError_ = false;

@@ -3,9 +3,10 @@
 // for the aim button, presses it, steers the thumb joystick until the drawn
 // trajectory ends on a visible enemy's head (the hit marker turns white),
 // and lets go. It reads what the screen shows (the aim button, the drawn
-// line, the hit marker's colour, the enemies it can see from the camera and
-// the danger meter) and writes touches to a scripted input source; it never
-// calls into the game.
+// line, the hit marker's colour, the enemies it can see from the camera, the
+// danger meter and the size of the stick's knob, by which it sizes its thumb's
+// moves) and writes touches to a scripted input source; it never calls into
+// the game.
 //
 // Call Update once before each frame. It chooses among visible enemies with
 // its own seeded generator, so two seeds play a level differently.
@@ -41,6 +42,9 @@ public:
 
     // The aim button is on the screen; its centre in screen pixels.
     static bool AimButtonShown(engine::Vector2& centre);
+    // The stick's knob as drawn on this screen, against its width on the
+    // HUD's reference screen: 0.5 on a 540 x 960 screen; 1 where none shows.
+    static float KnobScale();
 
 private:
     enum class Phase { Waiting, Drawing, Steering, LetGo };
@@ -62,6 +66,7 @@ private:
     bool haveLastError_ = false;
     engine::Vector2 sign_{1.0f, 1.0f};
     int worse_[2] = {0, 0};
+    float thumbScale_ = 1.0f;
     float steerTime_ = 0.0f;
     int waitFrames_ = 0;
     int arrowsLoosed_ = 0;

@@ -1,12 +1,14 @@
 // The scripted player on the real game scene: it wins every level by play,
 // each within a bound of game time, and the level's record agrees with what
-// happened; another seed plays differently and still wins; a player that
-// stays in the open is shot down and the level starts again.
+// happened; the first level goes alike on screens of other sizes and shapes;
+// another seed plays differently and still wins; a player that stays in the
+// open is shot down and the level starts again.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "PlayerScene.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "gameplay/hud/DangerBar.h"
 #include "gameplay/autoplay/LevelOutcomes.h"
@@ -41,6 +43,13 @@ protected:
             return nullptr;
         }
         return &outcomes_.outcomes().back();
+    }
+    // A fresh world with the game's scenes and a scripted finger, for a second play.
+    void NewGameWorld() {
+        ResetWorld();
+        vellmark::content::RegisterStartScene();
+        vellmark::content::RegisterGameScene();
+        finger = &world().Service<engine::InputSystem>().UseSource<engine::ScriptedInputSource>();
     }
     // Where a level that ran out of time stood.
     void Report() {
@@ -87,14 +96,36 @@ TEST_P(EveryLevel, IsWonByTheScriptedPlayer) {
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, 20),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+TEST_F(AutoplayTest, TheFirstLevelIsPlayedOnEveryScreenAsOnTheReferenceScreen) {
+    // The HUD scales with the screen, so a thumb that moves by the stick it
+    // sees moves the stick alike on every screen: the level goes as on the
+    // HUD's reference screen (1080 x 1920), on smaller, larger, taller and
+    // wider ones. Off the reference sizes the stick's scale is not exact in
+    // floats, hence a little room in the game time.
+    const auto* reference = Play(0, 1);
+    ASSERT_NE(reference, nullptr);
+    ExpectWonByTheRecord(*reference);
+    const Vellmark::LevelOutcomes::Outcome onReference = *reference;
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1440, 2560}, Size{720, 1600}, Size{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        NewGameWorld();
+        engine::Screen::SetResolution(size.width, size.height);
+        const auto* won = Play(0, 1);
+        ASSERT_NE(won, nullptr) << "neither won nor lost within " << kLevelBound << " s";
+        ExpectWonByTheRecord(*won);
+        EXPECT_EQ(won->arrows, onReference.arrows);
+        EXPECT_NEAR(won->gameTime, onReference.gameTime, 0.02 * onReference.gameTime);
+    }
+}
+
 TEST_F(AutoplayTest, AnotherSeedPlaysTheLevelOtherwiseAndStillWins) {
     const auto* first = Play(11, 1);
     ASSERT_NE(first, nullptr);
     const Vellmark::LevelOutcomes::Outcome a = *first;
-    ResetWorld();
-    vellmark::content::RegisterStartScene();
-    vellmark::content::RegisterGameScene();
-    finger = &world().Service<engine::InputSystem>().UseSource<engine::ScriptedInputSource>();
+    NewGameWorld();
     const auto* second = Play(11, 977);
     ASSERT_NE(second, nullptr);
     ExpectWonByTheRecord(a);
