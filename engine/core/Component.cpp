@@ -22,6 +22,7 @@ bool Component::goingAway() const { return destroyPending_ || gameObject_->destr
 void Component::SetEnabledSelf(bool enabled) {
     if (enabledSelf_ == enabled) return;
     enabledSelf_ = enabled;
+    OnEnabledSelfChanged();
     gameObject_->world().RefreshComponent(*this);
 }
 

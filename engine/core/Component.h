@@ -55,6 +55,9 @@ protected:
     // components are always enabled; Behaviour and others with a switch use it.
     bool enabledSelf() const { return enabledSelf_; }
     void SetEnabledSelf(bool enabled);
+    // After the switch flipped, before OnEnable/OnDisable (whether or not the
+    // object is active).
+    virtual void OnEnabledSelfChanged() {}
 
     GameObject* gameObject_;
     bool enabledSelf_ = true;

@@ -116,6 +116,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_ != nullptr) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    NoteHierarchyChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -2,6 +2,8 @@
 // Position, rotation and scale of a GameObject, and its place in the
 // hierarchy. World values are derived from the parent chain on demand, so
 // there is no cached state to go stale.
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +94,13 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
+    // Changes whenever any parent link changes (in any world), and whenever a
+    // component whose meaning depends on the tree says so (a canvas switched
+    // on or off, added or removed). Lets a component keep what it found by
+    // walking its ancestors until the tree changes.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
+    static void NoteHierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 protected:
     // After the parent changed (rect transforms recompute their layout; with
     // worldPositionStays false they keep their anchored placement).
@@ -101,6 +110,8 @@ private:
     friend class World;
     friend class GameObject;
     void RemoveChild(Transform* child);
+
+    static inline std::atomic<std::uint64_t> hierarchyVersion_{1};
 
     Vector3 localPosition_;
     Quaternion localRotation_ = Quaternion::identity();

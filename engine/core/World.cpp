@@ -433,6 +433,7 @@ void World::FreeObject(GameObject& go) {
     t.children_.clear();
     if (t.parent_ != nullptr) t.parent_->RemoveChild(&t);
     t.parent_ = nullptr;
+    Transform::NoteHierarchyChanged();
     for (auto& c : go.components_)
         if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours_[b->listIndex_] = nullptr;
     // Components go in reverse order of adding; the Transform last.

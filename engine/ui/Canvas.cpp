@@ -17,7 +17,11 @@ namespace engine {
 Canvas::Canvas() {
     if (dynamic_cast<RectTransform*>(&transform()) == nullptr)
         Debug::LogError("Canvas on '" + gameObject().name() + "': the object has no RectTransform; create it with GameObject::Create<RectTransform>");
+    // The canvases below may have a new root.
+    Transform::NoteHierarchyChanged();
 }
+
+Canvas::~Canvas() { Transform::NoteHierarchyChanged(); }
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
@@ -44,21 +48,27 @@ void Canvas::SetPlaneDistance(float d) {
 
 RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
-bool Canvas::isRootCanvas() const {
+void Canvas::FindRoot() const {
+    const std::uint64_t version = Transform::hierarchyVersion();
+    if (rootVersion_ == version) return;
+    const Canvas* root = this;
     for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
         const Canvas* c = t->gameObject().GetComponent<Canvas>();
-        if (c != nullptr && c->enabled()) return false;
+        if (c != nullptr && c->enabled()) root = c;
     }
-    return true;
+    root_ = const_cast<Canvas*>(root);
+    isRoot_ = root == this;
+    rootVersion_ = version;
+}
+
+bool Canvas::isRootCanvas() const {
+    FindRoot();
+    return isRoot_;
 }
 
 Canvas* Canvas::rootCanvas() const {
-    const Canvas* root = this;
-    for (Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-        Canvas* c = t->gameObject().GetComponent<Canvas>();
-        if (c != nullptr && c->enabled()) root = c;
-    }
-    return const_cast<Canvas*>(root);
+    FindRoot();
+    return root_;
 }
 
 const Canvas& Canvas::sortingCanvas() const {
@@ -112,6 +122,8 @@ void Canvas::OnEnable() {
     world.Service<CanvasSystem>().Register(*this);
     UpdatePlacement({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
+
+void Canvas::OnEnabledSelfChanged() { Transform::NoteHierarchyChanged(); }
 
 void Canvas::OnDisable() {
     if (CanvasSystem* system = gameObject().world().FindService<CanvasSystem>()) system->Unregister(*this);

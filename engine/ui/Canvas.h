@@ -3,6 +3,8 @@
 // its rect is the screen divided by the scale factor, and on an overlay canvas
 // the world position of every element is its screen position in pixels. A
 // world-space canvas is placed like any object.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
@@ -16,6 +18,7 @@ class RectTransform;
 class Canvas : public Behaviour {
 public:
     Canvas();
+    ~Canvas() override;
 
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
@@ -37,6 +40,8 @@ public:
 
     // Screen pixels per canvas unit (from the canvas scaler, else 1).
     float scaleFactor() const { return scaleFactor_; }
+    // Both found by one walk up the tree, kept until the tree or any canvas's
+    // switch changes (see Transform::hierarchyVersion).
     bool isRootCanvas() const;
     // The outermost enabled canvas above (or this one).
     Canvas* rootCanvas() const;
@@ -55,14 +60,21 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnEnabledSelfChanged() override;
 
 private:
+    void FindRoot() const;
+
     Ref<Component> worldCamera_;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     float planeDistance_ = 100.0f;
     float scaleFactor_ = 1.0f;
+    // What FindRoot saw, as of rootVersion_ (0: never looked).
+    mutable Canvas* root_ = nullptr;
+    mutable bool isRoot_ = true;
+    mutable std::uint64_t rootVersion_ = 0;
 };
 
 }  // namespace engine
