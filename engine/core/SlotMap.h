@@ -6,6 +6,8 @@
 // reads as absent, and puts the slot on a free list for the next Acquire.
 // - Generation 0 is never given out: a default SlotId names nothing.
 // - Growth allocates; acquiring and releasing within the grown size does not.
+//   Reserve grows it ahead of time (at a level's load), so that the frames
+//   that later need that many live slots allocate nothing.
 // - Release leaves the value in place; the owner resets what it must.
 // - Generations are counted per slot, or, for maps whose ids may outlive the
 //   map (a handle kept in a static across worlds), drawn from one process-wide
@@ -56,6 +58,22 @@ public:
         s.live = true;
         ++liveCount_;
         return SlotId{index, s.generation};
+    }
+
+    // Makes free slots until there are `count` in all. They are taken, lowest
+    // index first, before any slot freed earlier. Never shrinks.
+    void Reserve(std::uint32_t count) {
+        if (count <= size()) return;
+        if constexpr (requires(Container<Slot>& c) { c.reserve(std::size_t{}); })
+            slots_.reserve(count);
+        std::uint32_t next = freeHead_;
+        const std::uint32_t first = size();
+        slots_.resize(count);
+        for (std::uint32_t index = count; index-- > first;) {
+            slots_[index].nextFree = next;
+            next = index;
+        }
+        freeHead_ = next;
     }
 
     // Ends the slot's life: every id of it reads as absent from now on. Does

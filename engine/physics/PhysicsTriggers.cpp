@@ -78,6 +78,16 @@ bool PhysicsWorldImpl::Unchanged(const btCollisionObject* a, const btCollisionOb
     return still(a) && still(b);
 }
 
+void PhysicsWorldImpl::MakeTriggerRoom() {
+    const std::size_t room = kPairsPerTrigger * triggersInWorld;
+    if (pairs.capacity() >= room && newPairs.capacity() >= room) return;
+    pairs.reserve(room);
+    newPairs.reserve(room);
+    // A step sends an exit for each pair that ended, a stay for each that
+    // goes on and an enter and a stay for each new one.
+    events.reserve(3 * room);
+}
+
 void PhysicsWorldImpl::FindTriggerPairs() {
     newPairs.clear();
     const int manifolds = dispatcher.getNumManifolds();

@@ -165,6 +165,10 @@ void PhysicsWorldImpl::InsertCollider(int id) {
     p.object->setCollisionFlags(flags);
     p.group = p.trigger ? kTrigger : (p.body >= 0 ? kQueryOnly : kStatic);
     dynamics.addCollisionObject(p.object.get(), p.group, MaskFor(p.group));
+    if (p.trigger) {
+        ++triggersInWorld;
+        MakeTriggerRoom();
+    }
     // Triggers test their overlaps every step; plain statics wait to be touched.
     p.object->forceActivationState(p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     dynamics.updateSingleAabb(p.object.get());
@@ -183,6 +187,7 @@ void PhysicsWorldImpl::EjectCollider(int id) {
         }
     }
     if (p.object) {
+        if (p.trigger && triggersInWorld > 0) --triggersInWorld;
         if (p.inBullet) dynamics.removeCollisionObject(p.object.get());
         p.object.reset();
         (p.body >= 0 ? rayMoversStale : rayTreeStale) = true;
@@ -637,6 +642,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     // Its colliders become static (or join a body further up).
     for (int c : attached) {
         ColliderProxy& p = m.colliders[static_cast<std::size_t>(c)];
+        if (p.object && p.trigger && m.triggersInWorld > 0) --m.triggersInWorld;
         if (p.object && p.inBullet) m.dynamics.removeCollisionObject(p.object.get());
         p.object.reset();
         p.built = BuiltShape{};

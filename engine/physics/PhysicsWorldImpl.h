@@ -131,7 +131,13 @@ struct PhysicsWorldImpl {
     int liveBodies = 0;
     int builtJoints = 0;
 
-    // Trigger pairs (trigger proxy << 32 | other proxy), sorted.
+    // Trigger pairs (trigger proxy << 32 | other proxy), sorted. The lists are
+    // kept from step to step; each trigger in the world makes room in them
+    // for kPairsPerTrigger pairs as it comes in, so that a step allocates
+    // nothing until a trigger touches more than that.
+    static constexpr std::size_t kPairsPerTrigger = 16;
+    std::size_t triggersInWorld = 0;
+    void MakeTriggerRoom();
     std::vector<std::uint64_t> pairs;
     std::vector<std::uint64_t> newPairs;
     std::vector<TriggerEvent> events;

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+TrailRenderer::TrailRenderer() {
+    points_.reserve(kMaxPoints);
+    gameObject().world().Service<TrailSystem>().Count();
+}
+
+TrailRenderer::~TrailRenderer() {
+    if (TrailSystem* trails = gameObject().world().FindService<TrailSystem>()) trails->Uncount();
+}
+
 Vector3 TrailRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) return Vector3::zero();
     return points_[static_cast<std::size_t>(index)].position;

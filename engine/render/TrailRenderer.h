@@ -17,7 +17,8 @@ class TrailRenderer : public Renderer {
 public:
     static constexpr int kMaxPoints = 256;
 
-    TrailRenderer() { points_.reserve(kMaxPoints); }
+    TrailRenderer();
+    ~TrailRenderer() override;
 
     bool emitting() const { return emitting_; }
     void SetEmitting(bool on) { emitting_ = on; }

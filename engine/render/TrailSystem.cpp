@@ -14,6 +14,14 @@ TrailSystem::TrailSystem(World& world) : world_(world) {
 
 TrailSystem::~TrailSystem() { world_.RemoveSystem(FramePhase::Render, this); }
 
+void TrailSystem::Count() {
+    if (++made_ > trails_.capacity()) trails_.reserve(std::max(made_, 2 * trails_.capacity()));
+}
+
+void TrailSystem::Uncount() {
+    if (made_ > 0) --made_;
+}
+
 void TrailSystem::Add(TrailRenderer& trail) {
     if (std::find(trails_.begin(), trails_.end(), &trail) == trails_.end()) trails_.push_back(&trail);
 }

@@ -58,6 +58,12 @@ Tween TweenManager::Create(Kind kind, float duration) {
     return Tween(this, id);
 }
 
+void TweenManager::Reserve(int tweens) {
+    if (tweens <= 0) return;
+    slots_.Reserve(static_cast<std::uint32_t>(tweens));
+    order_.reserve(static_cast<std::size_t>(tweens));
+}
+
 TweenManager::Slot* TweenManager::Resolve(const Tween& tween) {
     if (tween.manager_ != this) return nullptr;
     Slot* s = slots_.Find(tween.id_);

@@ -95,6 +95,9 @@ public:
 
     // A fresh slot of the given kind, with the default ease; fill it through slot().
     Tween Create(Kind kind, float duration);
+    // Room for this many live tweens at once, made now: starting tweens up to
+    // that many allocates nothing for their slots. Never shrinks.
+    void Reserve(int tweens);
     Slot* Resolve(const Tween& tween);
     const Slot* Resolve(const Tween& tween) const;
 

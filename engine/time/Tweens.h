@@ -50,6 +50,9 @@ public:
     static void KillAll(bool complete = false);
     static bool IsTweening(const Object& targetOrLink);
     static int activeCount();
+    // Makes room for this many live tweens at once (a level sets it as it
+    // loads), so that starting them later allocates nothing; never shrinks.
+    static void SetCapacity(int tweens) { TweenManager::Current().Reserve(tweens); }
 
     // OutQuad unless changed.
     static Ease defaultEase() { return TweenManager::defaultEase(); }

@@ -144,6 +144,8 @@ public:
     // Step 1 of InitAsync, despite its name synchronous: applies the level
     // loop and makes the level for the stored index before it returns
     // (a level still standing is ended first, so there is only ever one).
+    // The pools then get the items and tween slots the level's fight needs
+    // at once (LevelPoolSizes), so that the fight allocates nothing.
     void LoadLevelAsync();
     void EndLevel(GameLevel* level);
     void InitPlayer();
@@ -157,6 +159,7 @@ public:
 private:
     const GameConfiguration* config() const { return gameConfiguration.get(); }
     Pooler& Pool(GamePools::Kind kind) { return pools_.Get(kind, config()); }
+    void PrewarmPools(const GameLevel& level);
 
     engine::Ref<GameLevel> currentLevel_;
     GameProgress progress_;

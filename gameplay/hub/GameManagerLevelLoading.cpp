@@ -10,6 +10,7 @@
 #include "engine/render/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/RoutineWaits.h"
+#include "engine/time/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/weapons/ArrowFXPooler.h"
@@ -23,6 +24,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelLoader.h"
+#include "gameplay/pools/LevelPoolSizes.h"
 #include "ui/UIController.h"
 #include "ui/levelend/MoneyUI.h"
 
@@ -114,6 +116,16 @@ void GameManager::LoadLevelAsync() {
     // An earlier initialisation stopped after its step 1 leaves its level standing.
     if (GameLevel* standing = currentLevel()) EndLevel(standing);
     SetCurrentLevel(LevelLoader::CreateLevel(config(), currentLevelNumber()));
+    if (const GameLevel* level = currentLevel()) PrewarmPools(*level);
+}
+
+void GameManager::PrewarmPools(const GameLevel& level) {
+    const LevelPoolSizes sizes = LevelPoolSizes::Of(level, config());
+    bulletPooler().Prewarm(sizes.bullets);
+    for (GamePools::Kind effect : {GamePools::Kind::DirtVFX, GamePools::Kind::BloodVFX, GamePools::Kind::WoodVFX,
+                                   GamePools::Kind::MetalVFX, GamePools::Kind::ConcreteVFX})
+        Pool(effect).Prewarm(sizes.effectsPerSurface);
+    engine::Tweens::SetCapacity(sizes.tweens);
 }
 
 void GameManager::EndLevel(GameLevel* level) { LevelLoader::EndLevel(level); }

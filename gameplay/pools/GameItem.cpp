@@ -8,7 +8,7 @@ namespace Vellmark {
 
 GameItem::GameItem() { RegisterMethod("ReturnDelayed", &GameItem::ReturnDelayed); }
 
-void GameItem::Return(LevelCompletedData) { Invoke("ReturnDelayed", 2.0f); }
+void GameItem::Return(LevelCompletedData) { Invoke("ReturnDelayed", kReturnDelay); }
 
 void GameItem::ReturnDelayed() {
     // A delayed call is dropped with its object, so reaching here means the

@@ -19,6 +19,9 @@ public:
     // watches it.
     std::weak_ptr<GameManagerPooler> pooler;
 
+    // Seconds of game time between Return and the item's return to its pool.
+    static constexpr float kReturnDelay = 2.0f;
+
     // Gives the item back to its pool 2 seconds later (game time). The record
     // is ignored: the signature lets it handle LevelCompleted directly.
     void Return(LevelCompletedData levelCompletedData);

@@ -16,27 +16,44 @@ GameItem* GameManagerPooler::GetItem() {
         item = availableItems_.front().get();
         availableItems_.erase(availableItems_.begin());
     }
-    if (item == nullptr) {
-        if (!prefab_) {
-            engine::Debug::LogError("Pooler: no template to make an item from");
-            return nullptr;
-        }
-        if (prefabUnusable_) return nullptr;  // said once, when it was found
-        engine::GameObject* made = engine::Instantiate(prefab_);
-        if (made == nullptr) return nullptr;
-        item = made->GetComponent<GameItem>();
-        if (item == nullptr) {
-            // Not an item: the instance would be left in the scene with nobody holding it.
-            engine::Debug::LogError("Pooler: template '" + prefab_.name() +
-                                    "' has no GameItem at its root; the pool hands out nothing");
-            engine::Destroy(*made);
-            prefabUnusable_ = true;
-            return nullptr;
-        }
-        item->pooler = weak_from_this();
-    }
+    if (item == nullptr) item = Make();
+    if (item == nullptr) return nullptr;
     usedItems_.emplace_back(item);
     return item;
+}
+
+GameItem* GameManagerPooler::Make() {
+    if (!prefab_) {
+        engine::Debug::LogError("Pooler: no template to make an item from");
+        return nullptr;
+    }
+    if (prefabUnusable_) return nullptr;  // said once, when it was found
+    engine::GameObject* made = engine::Instantiate(prefab_);
+    if (made == nullptr) return nullptr;
+    GameItem* item = made->GetComponent<GameItem>();
+    if (item == nullptr) {
+        // Not an item: the instance would be left in the scene with nobody holding it.
+        engine::Debug::LogError("Pooler: template '" + prefab_.name() +
+                                "' has no GameItem at its root; the pool hands out nothing");
+        engine::Destroy(*made);
+        prefabUnusable_ = true;
+        return nullptr;
+    }
+    item->pooler = weak_from_this();
+    return item;
+}
+
+void GameManagerPooler::Prewarm(std::size_t count) {
+    ForgetDestroyed();
+    availableItems_.reserve(count);
+    usedItems_.reserve(count);
+    if (!prefab_ || prefabUnusable_) return;  // nothing to make; GetItem says why when asked
+    while (availableItems_.size() + usedItems_.size() < count) {
+        GameItem* item = Make();
+        if (item == nullptr) return;
+        item->gameObject().SetActive(false);
+        availableItems_.emplace_back(item);
+    }
 }
 
 void GameManagerPooler::ReturnItem(GameItem* item) {

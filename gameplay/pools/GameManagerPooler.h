@@ -3,6 +3,7 @@
 // reused first in, first out; the pool never shrinks; taking an item does not
 // activate it and giving one back moves it to the scene root without
 // deactivating it.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -22,6 +23,12 @@ public:
     // instantiated or has no GameItem at its root; such an instance is
     // destroyed at once, and the template is not tried again.
     GameItem* GetItem();
+    // Makes instances until the pool holds `count` items (handed out or
+    // waiting) and makes room in its lists for that many, so that the frames
+    // of a fight hand out and take back items without allocating. The new
+    // items wait inactive at the template's pose, as an item given back by
+    // GameItem::Return would. Does nothing for a pool that cannot make items.
+    void Prewarm(std::size_t count);
     // Takes an item back; "Item is not in use" (warning) for one this pool did
     // not hand out or that was already given back.
     void ReturnItem(GameItem* item);
@@ -32,6 +39,8 @@ public:
 
 private:
     void ForgetDestroyed();
+    // A new instance of the template, or null (logged) when it cannot be made.
+    GameItem* Make();
 
     std::vector<engine::Ref<GameItem>> availableItems_;
     std::vector<engine::Ref<GameItem>> usedItems_;

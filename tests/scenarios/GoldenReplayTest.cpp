@@ -62,8 +62,8 @@ constexpr std::uint32_t kReplaySeed = 1357;
 
 // Cumulative hash after frames 500, 1000, ... 3000, on x86-64.
 constexpr std::array<std::uint64_t, kCheckpoints> kPinned{
-    0xa2dd1c4175c32034ull, 0xe9fb0eeed5c4e9eaull, 0x4a5cc16cfefcda4bull,
-    0x3138a043c1fccb49ull, 0x68704a82dc114919ull, 0x24b5f5abe11f517full,
+    0x8c48581967297bf4ull, 0x6100b096b0f0c1aaull, 0x41ac61e8081f804bull,
+    0x7d19dc1f95654c89ull, 0x48a7c45adc54b519ull, 0x8c29846ddb4470bfull,
 };
 
 // FNV-1a over the bytes of every float of every transform.

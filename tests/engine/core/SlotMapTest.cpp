@@ -65,6 +65,34 @@ TEST(SlotMap, FreeSlotsAreTakenBeforeTheMapGrows) {
     EXPECT_EQ(map.Acquire().index, 5u);
 }
 
+TEST(SlotMap, ReservedSlotsAreTakenBeforeTheMapGrowsAndBeforeOlderFreeOnes) {
+    SlotMap<int, SlotGenerations::PerSlot, std::deque> map;
+    std::vector<SlotId> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(map.Acquire());
+    map.Release(ids[1].index);
+    map.Reserve(6);
+    EXPECT_EQ(map.size(), 6u);
+    EXPECT_EQ(map.liveCount(), 2u);
+    map.Reserve(4);  // never shrinks
+    EXPECT_EQ(map.size(), 6u);
+
+    std::vector<std::uint32_t> taken;
+    std::vector<int*> addresses;
+    for (int i = 0; i < 4; ++i) {
+        const SlotId id = map.Acquire();
+        ASSERT_NE(map.Find(id), nullptr);
+        map[id.index] = 10 + i;
+        taken.push_back(id.index);
+        addresses.push_back(map.Find(id));
+    }
+    EXPECT_EQ(taken, (std::vector<std::uint32_t>{3, 4, 5, 1}));
+    EXPECT_EQ(map.size(), 6u) << "no slot was made while reserved ones were free";
+    EXPECT_EQ(map.Find(ids[1]), nullptr) << "the id released before the reserve stays absent";
+    EXPECT_EQ(map.Acquire().index, 6u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(map[taken[static_cast<std::size_t>(i)]], 10 + i);
+    EXPECT_EQ(map.Find(map.IdOf(taken[0])), addresses[0]);
+}
+
 TEST(SlotMap, AnIdOfAProcessWideMapThatIsGoneNeverMatchesTheNextMap) {
     using Map = SlotMap<int, SlotGenerations::ProcessWide>;
     std::vector<SlotId> kept;

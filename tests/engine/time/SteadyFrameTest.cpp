@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "support/CountingAllocator.h"
 #include "support/WorldFixture.h"
@@ -9,6 +10,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/RoutineWaits.h"
 #include "engine/time/Time.h"
+#include "engine/time/TransformTweens.h"
 #include "engine/time/Tweens.h"
 
 using namespace engine;
@@ -80,6 +82,26 @@ TEST_F(SteadyFrame, AllocatesNothingOnTheHeap) {
     EXPECT_GE(busy[0]->pings, 80);
     EXPECT_EQ(busy[0]->heard, 16 * 80);
     EXPECT_GT(busy[0]->value, 0.0f);
+}
+
+// A level makes room for its fight's tweens as it loads; a volley of tracers
+// started in one frame then takes no memory for its tweens.
+TEST_F(SteadyFrame, TweensStartedUpToTheCapacityAllocateNothing) {
+    constexpr int kVolley = 200;
+    std::vector<GameObject*> tracers;
+    for (int i = 0; i < kVolley; ++i) tracers.push_back(&Create("tracer"));
+    Tweens::SetCapacity(kVolley);
+    StepFrames(2);
+    int arrived = 0;
+    const long long before = counting::Allocations();
+    for (int volley = 0; volley < 2; ++volley) {
+        for (GameObject* t : tracers)
+            DOMove(t->transform(), Vector3(0, 0, 10), 0.25f).SetEase(Ease::Linear).OnComplete([&arrived] { ++arrived; });
+        StepSeconds(0.5);
+    }
+    EXPECT_EQ(counting::Allocations() - before, 0);
+    EXPECT_EQ(arrived, 2 * kVolley);
+    EXPECT_EQ(tracers.back()->transform().position(), Vector3(0, 0, 10));
 }
 
 }  // namespace

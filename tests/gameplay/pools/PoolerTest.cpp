@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <vector>
+
 #include "../fixtures/GameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -188,6 +191,48 @@ TEST_F(PoolerTest, ItemsDestroyedWhileHandedOutAreForgotten) {
     pool->ReturnItem(kept);
     EXPECT_EQ(pool->usedItems().size(), 1u);
     EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(PoolerTest, PrewarmedItemsWaitInactiveAndAreHandedOutBeforeAnyNewInstance) {
+    GameItem* inUse = pool->GetItem();
+    const int before = world().gameObjectCount();
+    pool->Prewarm(4);  // counts the one handed out
+    EXPECT_EQ(world().gameObjectCount(), before + 3);
+    ASSERT_EQ(pool->availableItems().size(), 3u);
+    std::vector<GameItem*> waiting;
+    for (const auto& item : pool->availableItems()) {
+        waiting.push_back(item.get());
+        EXPECT_FALSE(item->gameObject().activeSelf());
+        EXPECT_EQ(item->transform().position(), engine::Vector3(1, 2, 3));
+        EXPECT_EQ(item->pooler.lock(), pool);
+    }
+    pool->Prewarm(2);  // already holds more
+    EXPECT_EQ(world().gameObjectCount(), before + 3);
+
+    for (GameItem* expected : waiting) EXPECT_EQ(pool->GetItem(), expected);
+    EXPECT_EQ(world().gameObjectCount(), before + 3);
+    pool->ReturnItem(inUse);
+    EXPECT_EQ(pool->GetItem(), inUse);
+    EXPECT_NE(pool->GetItem(), nullptr);  // only now a new instance
+    EXPECT_EQ(world().gameObjectCount(), before + 4);
+    EXPECT_EQ(log().Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(PoolerTest, PrewarmingAPoolThatCannotMakeItemsMakesNothing) {
+    engine::Template plain = engine::Templates::Register("test.NotAnItem", [](engine::GameObject& root) {
+        root.SetName("NotAnItem");
+    });
+    for (auto* made : {new GameManagerPooler(engine::Template{}), new GameManagerPooler(plain)}) {
+        auto broken = std::shared_ptr<GameManagerPooler>(made);
+        const int before = world().gameObjectCount();
+        broken->Prewarm(8);
+        broken->Prewarm(8);
+        StepFrames(1);
+        EXPECT_EQ(world().gameObjectCount(), before);
+        EXPECT_TRUE(broken->availableItems().empty());
+        EXPECT_EQ(broken->GetItem(), nullptr);
+    }
+    EXPECT_EQ(log().Count(engine::LogLevel::Error), 2) << "said once for each, not once for each item";
 }
 
 }  // namespace
