@@ -12,8 +12,13 @@
 #include "consent/toggles/ToogleController.h"
 #include "content/UiBlocks.h"
 #include "engine/core/Template.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace vellmark::content {
 namespace {
@@ -172,6 +177,67 @@ GameObject& Row(GameObject& page, std::string_view name, float y, float height) 
     return UiRect(page, name, {0, y}, {1000, height}).gameObject();
 }
 
+// The lists of the purposes and partners pages fill the page between its title and its
+// buttons. Their rows stack from the top, each as tall as what it shows, so a row's
+// unfolded text pushes the rows below it down; when they are taller than the room, the
+// list scrolls with a drag (a bar at the page's right edge shows where).
+constexpr float kListTop = 740;
+constexpr float kListBottom = -780;
+constexpr float kRowWidth = 1000;
+constexpr float kScrollbarWidth = 14;
+// Room at the list's right for the bar: the rows' switches end short of it.
+constexpr float kListRightMargin = 40;
+const Color kScrollbarColor(0.88f, 0.88f, 0.9f, 1);
+const Color kScrollHandleColor(0.62f, 0.62f, 0.66f, 1);
+
+// The list's content, the parent of its rows.
+GameObject& RowList(GameObject& page) {
+    const float height = kListTop - kListBottom;
+    const float centre = (kListTop + kListBottom) / 2;
+    GameObject& list = UiRect(page, "List", {0, centre}, {kScreen.x, height}).gameObject();
+    Picture(list, Color(0, 0, 0, 0), true);  // a drag between the rows scrolls too
+    list.AddComponent<engine::RectMask2D>();
+    auto& scroll = list.AddComponent<engine::ScrollRect>();
+    RectTransform& content = UiRect(list, "Content", Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    auto& column = content.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    column.childControlHeight = true;
+    column.padding.right = kListRightMargin;
+    content.gameObject().AddComponent<engine::ContentSizeFitter>().verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    scroll.content = &content;
+
+    const float barX = kScreen.x / 2 - kScrollbarWidth / 2 - 2;
+    RectTransform& bar = UiRect(page, "Scrollbar", {barX, centre}, {kScrollbarWidth, height});
+    Picture(bar.gameObject(), kScrollbarColor, true);
+    auto& scrollbar = bar.gameObject().AddComponent<engine::Scrollbar>();
+    scrollbar.SetDirection(engine::Scrollbar::Direction::BottomToTop);
+    RectTransform& handle = UiRect(bar.gameObject(), "Handle", kFill);
+    Picture(handle.gameObject(), kScrollHandleColor);
+    scrollbar.SetHandleRect(&handle);
+    scroll.SetVerticalScrollbar(&scrollbar);
+    return content.gameObject();
+}
+
+// A row of the list that unfolds: its header line (the description, the fold button and
+// any switch) on top, and what unfolding makes below it, one under the other.
+struct UnfoldingRow {
+    GameObject& row;
+    GameObject& header;
+};
+UnfoldingRow AddUnfoldingRow(GameObject& list, std::string_view name, float height) {
+    GameObject& row = UiRect(list, name, {0, 0}, {kRowWidth, height}).gameObject();
+    auto& column = row.AddComponent<engine::VerticalLayoutGroup>();
+    column.childAlignment = engine::TextAnchor::UpperCenter;
+    column.childControlHeight = true;
+    column.spacing = 8;
+    return {row, UiRect(row, "Header", {0, 0}, {kRowWidth, height}).gameObject()};
+}
+
+GameObject& AddRow(GameObject& list, std::string_view name, float height) {
+    return UiRect(list, name, {0, 0}, {kRowWidth, height}).gameObject();
+}
+
 // A page of one text and one button; the button is returned for the screen to bind.
 engine::Button& TextPage(GameObject& root, Pellaro::CMP::GDPRView& view, std::string_view name, std::string_view title,
                          std::string_view body, std::string_view button, Vector2 buttonSize = {360, 140}) {
@@ -206,24 +272,22 @@ void BuildPurposesPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
     GameObject& page = FullScreen(root, "Purposes", kPageColor).gameObject();
     Title(page, "Advertising preferences");
     view.closeAdvertisingPreferencesButton = &UiButton(page, "Close", "X", {-440, 820}, {120, 120});
-    float y = 680;
+    GameObject& list = RowList(page);
     constexpr float kStep = 108;
-    GameObject& all = Row(page, "All purposes", y, kStep);
+    GameObject& all = AddRow(list, "All purposes", kStep);
     UiLabel(all, "Label", "Enable all purposes", {-120, 0}, {740, kStep}, kRowSize, engine::TextAnchor::MiddleLeft)
         .SetColor(kTextColor);
     view.purposesToogles.emplace_back(&ToggleAt(all, ToogleType::EnableAllPurposes, "", false));
-    y -= kStep;
-    GameObject& own = Row(page, "Our legitimate interest", y, kStep);
+    GameObject& own = AddRow(list, "Our legitimate interest", kStep);
     UiLabel(own, "Label", "Our own legitimate interest", {-120, 0}, {740, kStep}, kRowSize,
             engine::TextAnchor::MiddleLeft)
         .SetColor(kTextColor);
     view.purposesToogles.emplace_back(&ToggleAt(own, ToogleType::VendorLegitimateInterest, "Pellaro", true));
     for (const PurposeRow& p : kPurposes) {
-        y -= kStep;
-        GameObject& row = Row(page, p.learnMore, y, kStep);
-        engine::Text& label = LinkText(row, "Label", std::string(p.title) + " <link=\"" + p.learnMore + "\">Learn more</link>",
+        auto [row, header] = AddUnfoldingRow(list, p.learnMore, kStep);
+        engine::Text& label = LinkText(header, "Label", std::string(p.title) + " <link=\"" + p.learnMore + "\">Learn more</link>",
                                        {-60, 0}, {860, kStep}, kRowSize);
-        engine::Button& arrow = UiButton(row, "Expand", ">", {450, 0}, {80, 80});
+        engine::Button& arrow = UiButton(header, "Expand", ">", {450, 0}, {80, 80});
         auto& expander = row.AddComponent<Pellaro::CMP::TextExpander>();
         expander.descriptionText = &label;
         expander.expandButton = &arrow;
@@ -234,14 +298,13 @@ void BuildPurposesPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
         expander.legitimateToogleType = p.interest;
         expander.toogleControllerPrefab = toggleTemplate;
     }
-    y -= kStep;
-    LinkText(page, "Special purposes and features",
+    LinkText(list, "Special purposes and features",
              "Also: <link=\"LM_EnsureSecurity\">Ensure security</link>, <link=\"LM_DeliverAds\">Deliver ads</link>, "
              "<link=\"LM_MatchAndCombineData\">Match and combine data</link>, <link=\"LM_LinkDifferentDevices\">Link "
              "devices</link>, <link=\"LM_IdentifyDevices\">Identify devices</link>, "
              "<link=\"LM_UsePreciseGeolocationData\">Precise geolocation</link>, "
              "<link=\"LM_ActivelyScanDeviceCharacteristicsForIdentification\">Scan device characteristics</link>.",
-             {0, y - 40}, {1000, 200}, 30);
+             {0, 0}, {kRowWidth, 200}, 30);
     view.openPartnersButton = &UiButton(page, "Partners", "Partners", {-360, -860}, {320, 130});
     view.confirmChoisesPurposesPageButton = &UiButton(page, "Confirm", "Confirm choices", {0, -860}, {320, 130});
     view.acceptPurposesPageButton = &UiButton(page, "Accept", "Accept all", {360, -860}, {320, 130});
@@ -253,19 +316,18 @@ void BuildPartnersPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
     GameObject& page = FullScreen(root, "Partners", kPageColor).gameObject();
     Title(page, "Our partners");
     view.closePartnersButton = &UiButton(page, "Close", "X", {-440, 820}, {120, 120});
-    float y = 690;
+    GameObject& list = RowList(page);
     constexpr float kStep = 68;
-    GameObject& all = Row(page, "All partners", y, kStep);
+    GameObject& all = AddRow(list, "All partners", kStep);
     UiLabel(all, "Label", "Enable all partners", {-120, 0}, {740, kStep}, kRowSize, engine::TextAnchor::MiddleLeft)
         .SetColor(kTextColor);
     ToggleAt(all, ToogleType::EnableAllPartners, "", false);
     for (const PartnerRow& p : kPartners) {
-        y -= kStep;
-        GameObject& row = Row(page, p.shown, y, kStep);
+        auto [row, header] = AddUnfoldingRow(list, p.shown, kStep);
         std::string text = p.shown;
         if (p.policy != nullptr) text += "  <link=\"policy\">Privacy Policy | " + std::string(p.policy) + "</link>";
-        engine::Text& label = LinkText(row, "Label", text, {-120, 0}, {740, kStep}, 30);
-        engine::Button& arrow = UiButton(row, "Expand", ">", {210, 0}, {60, 60});
+        engine::Text& label = LinkText(header, "Label", text, {-120, 0}, {740, kStep}, 30);
+        engine::Button& arrow = UiButton(header, "Expand", ">", {210, 0}, {60, 60});
         auto& expander = row.AddComponent<Pellaro::CMP::TextExpander>();
         expander.descriptionText = &label;
         expander.expandButton = &arrow;
@@ -273,7 +335,7 @@ void BuildPartnersPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
         expander.expandedTextPrefab = expandedText;
         expander.partnersInfo = partnersInfo;
         expander.legitimateToogleType = p.type;
-        view.partnersToogles.emplace_back(&ToggleAt(row, p.type, "", false));
+        view.partnersToogles.emplace_back(&ToggleAt(header, p.type, "", false));
     }
     view.confirmChoisesPartnersPageButton = &UiButton(page, "Confirm", "Confirm choices", {-220, -860}, {400, 130});
     view.acceptPartnersPageButton = &UiButton(page, "Accept", "Accept all", {220, -860}, {400, 130});
@@ -427,13 +489,14 @@ void RegisterConsentViews() {
         FillToggle(root, ToogleType::VendorLegitimateInterest, "Pellaro", true);
     });
     const engine::Template expandedText = engine::Templates::Register<RectTransform>(kExpandedTextTemplate, [](GameObject& root) {
-        static_cast<RectTransform&>(root.transform()).SetSizeDelta({860, 200});
+        // As wide as the rows' descriptions; a row's list gives it the height of its lines.
+        static_cast<RectTransform&>(root.transform()).SetSizeDelta({980, 200});
         auto& t = root.AddComponent<engine::Text>();
         t.SetFontSize(30);
         t.SetColor(kTextColor);
     });
     const engine::Template partnersInfo = engine::Templates::Register<RectTransform>(kPartnersInfoTemplate, [](GameObject& root) {
-        static_cast<RectTransform&>(root.transform()).SetSizeDelta({860, 120});
+        static_cast<RectTransform&>(root.transform()).SetSizeDelta({980, 120});
         root.AddComponent<Pellaro::CMP::PartnersInfoController>();
         auto& t = root.AddComponent<engine::Text>();
         t.SetText("Uses your data only for the purposes you allow.");

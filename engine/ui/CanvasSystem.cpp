@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -39,6 +41,10 @@ void CanvasSystem::Register(Canvas& canvas) { AddOnce(canvases_, canvas); }
 void CanvasSystem::Unregister(Canvas& canvas) { RemoveFrom(canvases_, canvas); }
 void CanvasSystem::Register(LayoutGroup& group) { AddOnce(layoutGroups_, group); }
 void CanvasSystem::Unregister(LayoutGroup& group) { RemoveFrom(layoutGroups_, group); }
+void CanvasSystem::Register(ContentSizeFitter& fitter) { AddOnce(sizeFitters_, fitter); }
+void CanvasSystem::Unregister(ContentSizeFitter& fitter) { RemoveFrom(sizeFitters_, fitter); }
+void CanvasSystem::Register(ScrollRect& scroll) { AddOnce(scrollRects_, scroll); }
+void CanvasSystem::Unregister(ScrollRect& scroll) { RemoveFrom(scrollRects_, scroll); }
 
 Vector2 CanvasSystem::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
@@ -51,8 +57,12 @@ void CanvasSystem::PlaceCanvases() {
 
 void CanvasSystem::UpdateLayout() {
     PlaceCanvases();
+    for (std::size_t i = 0; i < sizeFitters_.size(); ++i)
+        if (ContentSizeFitter* f = sizeFitters_[i].get(); f != nullptr && f->isActiveAndEnabled()) f->SetLayout();
     for (std::size_t i = 0; i < layoutGroups_.size(); ++i)
         if (LayoutGroup* g = layoutGroups_[i].get(); g != nullptr && g->isActiveAndEnabled()) g->SetLayout();
+    for (std::size_t i = 0; i < scrollRects_.size(); ++i)
+        if (ScrollRect* s = scrollRects_[i].get(); s != nullptr && s->isActiveAndEnabled()) s->SetLayout();
 }
 
 void CanvasSystem::Run(FramePhase phase) {

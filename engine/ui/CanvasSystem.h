@@ -1,9 +1,12 @@
 #pragma once
 // The per-world UI bookkeeping: enabled canvases in the order they were
-// enabled, and the layout groups. Each frame, in the Input phase (before
+// enabled, and the layout controllers. Each frame, in the Input phase (before
 // pointer events are hit-tested) and again in the Render phase, screen-space
 // canvases are placed for the current screen size; in the Render phase the
-// layout groups arrange their children. Made on first use.
+// layout pass runs: content size fitters size their rects, layout groups
+// arrange their children, scroll rects keep their content in view. Sizes come
+// from what the content asks for (not from the pass's order), so one pass
+// settles nested groups. Made on first use.
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -13,7 +16,9 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
 class LayoutGroup;
+class ScrollRect;
 class World;
 
 class CanvasSystem final : public System {
@@ -27,6 +32,10 @@ public:
     void Unregister(Canvas& canvas);
     void Register(LayoutGroup& group);
     void Unregister(LayoutGroup& group);
+    void Register(ContentSizeFitter& fitter);
+    void Unregister(ContentSizeFitter& fitter);
+    void Register(ScrollRect& scroll);
+    void Unregister(ScrollRect& scroll);
 
     // Enabled canvases, in the order they were enabled (holes skipped).
     template <class F>
@@ -47,6 +56,8 @@ private:
     World& world_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<LayoutGroup>> layoutGroups_;
+    std::vector<Ref<ContentSizeFitter>> sizeFitters_;
+    std::vector<Ref<ScrollRect>> scrollRects_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -43,9 +44,15 @@ void GraphicRaycaster::Walk(Pass& pass, Transform& node, std::vector<RaycastResu
         const Canvas* nested = go.GetComponent<Canvas>();
         if (nested != nullptr && nested->enabled() && nested->overrideSorting()) return;
     }
+    bool clipped = false;  // by a mask here: nothing below can be hit at this point
     for (int i = 0; i < go.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
-        if (g == nullptr || !g->enabled() || g->destroyPending()) continue;
+        if (g == nullptr) {
+            if (const auto* mask = dynamic_cast<const RectMask2D*>(&go.GetComponentAt(i)); mask != nullptr && mask->enabled())
+                clipped = clipped || !mask->Contains(pass.screenPoint, pass.camera);
+            continue;
+        }
+        if (!g->enabled() || g->destroyPending()) continue;
         const int myDepth = pass.depth++;
         const RectTransform* rt = g->rectTransform();
         if (!g->raycastTarget() || rt == nullptr) continue;
@@ -64,6 +71,7 @@ void GraphicRaycaster::Walk(Pass& pass, Transform& node, std::vector<RaycastResu
         r.overlay = pass.overlay;
         out.push_back(r);
     }
+    if (clipped) return;
     for (int i = 0; i < node.childCount(); ++i) Walk(pass, *node.GetChild(i), out);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finds the graphics under a screen point on every enabled canvas: active and
 // enabled, raycast targets, not under a canvas group that lets hits through,
-// containing the point. Sorted top-most first: overlay canvases above camera
+// not clipped away there by a RectMask2D above them, containing the point. Sorted top-most first: overlay canvases above camera
 // and world canvases; then by the sorting order of the canvas; then by draw
 // order (later in the hierarchy is on top).
 #include <vector>

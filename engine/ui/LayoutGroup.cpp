@@ -15,6 +15,11 @@ void LayoutGroup::OnDisable() {
     if (CanvasSystem* s = gameObject().world().FindService<CanvasSystem>()) s->Unregister(*this);
 }
 
+float LayoutGroup::CalculatePreferredHeight() const {
+    const RectTransform* self = rectTransform();
+    return self != nullptr ? self->rect().height : 0.0f;
+}
+
 RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
 
     // Arranges the children now.
     virtual void SetLayout() = 0;
+    // The height this group asks for (see LayoutUtility); by default the rect's own.
+    virtual float CalculatePreferredHeight() const;
 
 protected:
     void OnEnable() override;

@@ -56,4 +56,9 @@ const TextLayout& Text::layout() const {
     return layout_;
 }
 
+float Text::preferredHeight() const {
+    const TextLayout& l = layout();
+    return l.lineHeight() * static_cast<float>(l.lineCount());
+}
+
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     const RichText& parsed() const;
     // The layout for the current rect.
     const TextLayout& layout() const;
+    // The height its lines take at the rect's current width.
+    float preferredHeight() const;
 
 private:
     std::string text_;

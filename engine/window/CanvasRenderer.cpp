@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/GlApi.h"
@@ -25,21 +26,28 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vClip;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vClip = aClip;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vClip;  // screen pixels: min x, min y, max x, max y
 uniform sampler2D uAtlas;
 out vec4 oColor;
-void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); })";
+void main() {
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x >= vClip.z || gl_FragCoord.y >= vClip.w) discard;
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+})";
 
 // The code point at the start of a UTF-8 sequence; U+FFFD for a broken one.
 std::uint32_t DecodeUtf8(std::string_view s) {
@@ -76,10 +84,14 @@ struct CanvasRenderer::Gpu {
     GLint screen = -1, sampler = -1;
     GLuint vao = 0, vbo = 0;
     std::size_t capacity = 0;
-    std::vector<float> vertices;  // x, y, u, v, r, g, b, a
+    static constexpr int kFloats = 12;
+    std::vector<float> vertices;  // x, y, u, v, r, g, b, a, clip min x, min y, max x, max y
     // Set per canvas: how its points reach the screen.
     const Camera* camera = nullptr;
     int width = 0, height = 0;
+    // The screen rect the masks above the element leave (everything without one).
+    Rect clip = kNoClip;
+    static constexpr Rect kNoClip = Rect::MinMaxRect(-1e9f, -1e9f, 1e9f, 1e9f);
 
     ~Gpu() {
         if (vbo != 0) glDeleteBuffers(1, &vbo);
@@ -98,7 +110,23 @@ struct CanvasRenderer::Gpu {
         return s.z > 0.0f;
     }
 
-    void Vertex(Vector2 p, Vector2 uv, Color c) { vertices.insert(vertices.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a}); }
+    void Vertex(Vector2 p, Vector2 uv, Color c) {
+        vertices.insert(vertices.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a, clip.xMin(), clip.yMin(), clip.xMax(), clip.yMax()});
+    }
+
+    // The screen bounds of the mask's rect, within the clip already set.
+    Rect ClipTo(const RectTransform& mask) const {
+        const Rect r = mask.rect();
+        Vector2 p[4];
+        if (!ToScreen(mask, r.min(), p[0]) || !ToScreen(mask, {r.xMax(), r.yMin()}, p[1]) || !ToScreen(mask, r.max(), p[2]) ||
+            !ToScreen(mask, {r.xMin(), r.yMax()}, p[3]))
+            return Rect();
+        float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+        for (const Vector2& q : p) x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+        x0 = std::max(x0, clip.xMin()), y0 = std::max(y0, clip.yMin());
+        x1 = std::min(x1, clip.xMax()), y1 = std::min(y1, clip.yMax());
+        return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+    }
 
     // A quad of the transform's local rect (a, b corners) with its uv corners.
     void Quad(const Transform& t, Vector2 a, Vector2 b, Vector2 uvA, Vector2 uvB, Color c) {
@@ -266,15 +294,17 @@ Result<std::unique_ptr<CanvasRenderer>> CanvasRenderer::Create(GlyphAtlas& atlas
     glGenBuffers(1, &g.vbo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = Gpu::kFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
     glBindVertexArray(0);
-    g.vertices.reserve(8 * 6 * 8192);
+    g.vertices.reserve(Gpu::kFloats * 6 * 8192);
     r->order_.reserve(64);
     return R::Ok(std::move(r));
 }
@@ -317,12 +347,16 @@ void CanvasRenderer::Draw(World& world, int width, int height) {
         // Depth first, parents first; a nested canvas with its own sorting waits for its turn.
         auto walk = [&](auto&& self, const Transform& t) -> void {
             const GameObject& go = t.gameObject();
-            if (!go.activeSelf()) return;
+            if (!go.activeSelf() || go.destroyPending()) return;  // going at the frame's end: the layout gave it no room
             if (&t != &canvas->transform()) {
                 if (const Canvas* nested = go.GetComponent<Canvas>(); nested != nullptr && nested->enabled() && nested->overrideSorting())
                     return;
             }
-            if (const RectTransform* rt = RectTransform::Of(go)) {
+            const Rect outerClip = g.clip;
+            const RectTransform* rt = RectTransform::Of(go);
+            if (const RectMask2D* mask = go.GetComponent<RectMask2D>(); mask != nullptr && mask->enabled() && rt != nullptr)
+                g.clip = g.ClipTo(*rt);
+            if (rt != nullptr) {
                 if (const Image* image = go.GetComponent<Image>(); image != nullptr && image->enabled()) {
                     Color c = image->color();
                     c.a = image->effectiveAlpha();
@@ -342,10 +376,12 @@ void CanvasRenderer::Draw(World& world, int width, int height) {
             }
             for (int i = 0; i < t.childCount(); ++i)
                 if (const Transform* child = t.GetChild(i)) self(self, *child);
+            g.clip = outerClip;
         };
         walk(walk, canvas->transform());
     }
     g.camera = nullptr;
+    g.clip = Gpu::kNoClip;
     if (const GUIFrame* gui = world.FindService<GUIFrame>())
         for (int i = 0; i < gui->labelCount(); ++i) g.DrawLabel(gui->label(i), height);
 
@@ -362,7 +398,7 @@ void CanvasRenderer::Draw(World& world, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, g.atlas.texture());
     glBindVertexArray(g.vao);
     gl::UploadStream(g.vbo, g.capacity, g.vertices);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size() / 8));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.vertices.size() / Gpu::kFloats));
     glBindVertexArray(0);
 }
 

@@ -7,7 +7,8 @@
 // (glyphs of the font atlas, centred in their cells and never wider than
 // them), and the immediate-mode
 // GUI labels of the frame. Buttons, toggles and scroll bars are images and
-// texts like any other, so they show as built.
+// texts like any other, so they show as built. Below a RectMask2D nothing is
+// drawn outside the mask's rect (its screen bounds; nested masks intersect).
 //
 // Order: world-space canvases first (projected through the main camera),
 // then screen-space canvases by sorting order, ties in the order they were

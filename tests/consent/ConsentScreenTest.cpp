@@ -19,11 +19,14 @@
 #include "engine/core/Template.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/storage/JsonUtility.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "sdk/startup/SDKStarter.h"
 #include "support/FreshPrefs.h"
 #include "support/WorldFixture.h"
@@ -61,11 +64,22 @@ protected:
             if (page(i).gameObject().activeSelf()) shown.push_back(i);
         return shown;
     }
+    // A row of a page's list by page and row name ("Partners/Unity").
+    engine::Transform& RowIn(std::string_view rowPath) {
+        const std::size_t slash = rowPath.find('/');
+        const std::string path =
+            std::string(rowPath.substr(0, slash)) + "/List/Content" + std::string(rowPath.substr(slash));
+        engine::Transform* row = view_->transform().Find(path);
+        EXPECT_NE(row, nullptr) << path;
+        return *row;
+    }
+    // The row's own switch: on its line, in the header of a row that unfolds.
     ToogleController& SwitchIn(std::string_view rowPath) {
-        engine::Transform* row = view_->transform().Find(rowPath);
-        EXPECT_NE(row, nullptr) << rowPath;
-        ToogleController* t = row->Find("Toogle")->gameObject().GetComponent<ToogleController>();
-        return *t;
+        engine::Transform& row = RowIn(rowPath);
+        engine::Transform* t = row.Find("Toogle");
+        if (t == nullptr) t = row.Find("Header/Toogle");
+        EXPECT_NE(t, nullptr) << rowPath;
+        return *t->gameObject().GetComponent<ToogleController>();
     }
     static void Click(ToogleController& t) {
         engine::PointerEventData e;
@@ -73,6 +87,20 @@ protected:
     }
     static void Link(std::string keyword, std::string id) { LinkHandlerForTMPText::OnClickedOnLinkEvent.Raise(keyword, id); }
     static TCData Stored() { return SavingSystem<TCData>::LoadJsonData(); }
+    // A finger through the input system and the event system, as a player taps.
+    engine::ScriptedInputSource& Finger() {
+        return world().Service<engine::InputSystem>().UseSource<engine::ScriptedInputSource>();
+    }
+    void TapAt(engine::Vector2 at) {
+        Finger().Now().Press(at).Hold(1).Release();
+        StepFrames(3);
+    }
+    // On the centre of what the element covers on the screen.
+    void Tap(const engine::Component& target) {
+        std::array<engine::Vector3, 4> corners;
+        engine::RectTransform::Of(target.gameObject())->GetWorldCorners(corners);
+        TapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    }
 
     engine::testing::FreshPrefs prefs_;
     std::string previousData_;
@@ -238,7 +266,7 @@ TEST_F(ConsentScreenTest, AnUnfoldedSwitchShowsAndWritesItsOwnInterest) {
     GDPRView& v = Open();
     v.SetStartPage(ConsentPage::kPurposesPage);
     StepFrames(1);
-    auto* row = v.transform().Find("Purposes/LM_MeasureAdvertising")->gameObject().GetComponent<TextExpander>();
+    auto* row = RowIn("Purposes/LM_MeasureAdvertising").gameObject().GetComponent<TextExpander>();
     ASSERT_NE(row, nullptr);
     row->expandButton->Press();
     ToogleController* made = row->currentLegitimateToogle.get();
@@ -443,16 +471,6 @@ TEST_F(ConsentScreenTest, TapsOnALinkTheSwitchesAndTheConfirmButtonStoreWhatWasT
     GDPRView& v = Open();
     v.SetStartPage(ConsentPage::kPersonalizePage);
     StepFrames(1);
-    auto& input = world().Service<engine::InputSystem>().UseSource<engine::ScriptedInputSource>();
-    auto tapAt = [&](engine::Vector2 at) {
-        input.Now().Press(at).Hold(1).Release();
-        StepFrames(3);
-    };
-    auto tap = [&](engine::RectTransform& target) {
-        std::array<engine::Vector3, 4> corners;
-        target.GetWorldCorners(corners);
-        tapAt({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    };
     // The link "our partners" in the text of page 2, on its first letter.
     engine::Text& body = *page(ConsentPage::kPersonalizePage).Find("Body")->gameObject().GetComponent<engine::Text>();
     int partners = -1;
@@ -461,20 +479,179 @@ TEST_F(ConsentScreenTest, TapsOnALinkTheSwitchesAndTheConfirmButtonStoreWhatWasT
     ASSERT_GE(partners, 0);
     const engine::Vector2 cell = body.layout().CharacterRect(body.link(partners).firstCharacter).center();
     const engine::Vector3 onScreen = body.transform().TransformPoint({cell.x, cell.y, 0});
-    tapAt({onScreen.x, onScreen.y});
+    TapAt({onScreen.x, onScreen.y});
     StepSeconds(0.5);
     ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kPartnersPage});
-    tap(*engine::RectTransform::Of(SwitchIn("Partners/Unity").gameObject()));
-    tap(*engine::RectTransform::Of(SwitchIn("Partners/Verve").gameObject()));
-    tap(*engine::RectTransform::Of(SwitchIn("Partners/Verve").gameObject()));
-    tap(*engine::RectTransform::Of(SwitchIn("Partners/Adjust").gameObject()));
+    Tap(SwitchIn("Partners/Unity"));
+    Tap(SwitchIn("Partners/Verve"));
+    Tap(SwitchIn("Partners/Verve"));
+    Tap(SwitchIn("Partners/Adjust"));
     EXPECT_TRUE(SwitchIn("Partners/Unity").isEnabled);
-    tap(*engine::RectTransform::Of(v.confirmChoisesPartnersPageButton->gameObject()));
+    Tap(*v.confirmChoisesPartnersPageButton);
     EXPECT_EQ(view(), nullptr);
     const TCData stored = Stored();
     EXPECT_TRUE(stored.IsAlreadyAsked);
     for (const auto& [id, on] : stored.vendors.consents)
         EXPECT_EQ(on, id == ConsentIDs::Unity || id == ConsentIDs::Adjust) << "vendor " << id;
+}
+
+
+engine::Rect OnScreen(const engine::RectTransform& rt) {
+    std::array<engine::Vector3, 4> c;
+    rt.GetWorldCorners(c);
+    return engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+}
+engine::Rect OnScreen(const engine::Component& c) { return OnScreen(*engine::RectTransform::Of(c.gameObject())); }
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float kSlack = 0.01f;
+    return a.xMin() < b.xMax() - kSlack && b.xMin() < a.xMax() - kSlack && a.yMin() < b.yMax() - kSlack &&
+           b.yMin() < a.yMax() - kSlack;
+}
+
+// The rows that unfold, in the order they are listed on the page.
+std::vector<TextExpander*> UnfoldingRows(engine::RectTransform& page) {
+    std::vector<TextExpander*> rows;
+    page.gameObject().GetComponentsInChildren<TextExpander>(rows);
+    return rows;
+}
+
+// What the player reads of an unfolded row must lie inside the row, below its own line and
+// above the next row; no row may lie over another.
+void ExpectReadable(engine::RectTransform& page, const TextExpander& unfolded) {
+    const std::vector<TextExpander*> rows = UnfoldingRows(page);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            EXPECT_FALSE(Overlap(OnScreen(*rows[i]), OnScreen(*rows[j])))
+                << rows[i]->gameObject().name() << " lies over " << rows[j]->gameObject().name();
+    const engine::Rect row = OnScreen(unfolded);
+    const engine::Text* text = unfolded.currentExpandedText.get();
+    ASSERT_NE(text, nullptr);
+    // The next row's top, or the list's end for the last row.
+    float below = row.yMin();
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+        if (rows[i] == &unfolded) below = OnScreen(*rows[i + 1]).yMax();
+    const float lineTop = OnScreen(*unfolded.descriptionText).yMin();
+    const engine::TextLayout& layout = text->layout();
+    int placed = 0;
+    for (int c = 0; c < text->parsed().characterCount(); ++c) {
+        if (!layout.IsPlaced(c)) continue;
+        ++placed;
+        const engine::Rect cell = layout.CharacterRect(c);
+        const engine::Vector3 top = text->transform().TransformPoint({cell.x, cell.yMax(), 0});
+        const engine::Vector3 bottom = text->transform().TransformPoint({cell.x, cell.yMin(), 0});
+        ASSERT_LE(top.y, lineTop + 0.01f) << "the unfolded text runs over the row's own line at character " << c;
+        ASSERT_GE(bottom.y, below - 0.01f) << "the unfolded text runs into the next row at character " << c;
+    }
+    EXPECT_GT(placed, 20);
+    for (const engine::Component* made :
+         {static_cast<const engine::Component*>(unfolded.currentLegitimateToogle.get()),
+          static_cast<const engine::Component*>(unfolded.currentPartnersInfo.get())}) {
+        if (made == nullptr) continue;
+        const engine::Rect r = OnScreen(*made);
+        EXPECT_TRUE(r.yMax() <= lineTop + 0.01f && r.yMin() >= below - 0.01f && !Overlap(r, OnScreen(*text)))
+            << made->gameObject().name() << " is not on its own line between the text and the next row";
+    }
+}
+
+// Unfolding a row of either list pushes the rows below it down far enough to read what it
+// made; folding it puts every row back where it was.
+TEST_F(ConsentScreenTest, AnUnfoldedRowIsReadableBetweenItsLineAndTheNextRowAndFoldingPutsTheRowsBack) {
+    struct Case {
+        int page;
+        const char* row;
+    };
+    const Case cases[] = {
+        {ConsentPage::kPurposesPage, "LM_UseLimitedData"},             // a purpose that makes a switch
+        {ConsentPage::kPurposesPage, "LM_DevelopAndImproveServices"},  // the last purpose, above the closing text
+        {ConsentPage::kPartnersPage, "Firebase"},                      // a partner with its information
+        {ConsentPage::kPartnersPage, "Verve"},                         // the list's last row
+    };
+    engine::Screen::SetResolution(1080, 1920);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        GDPRView& v = Open();
+        v.SetStartPage(c.page);
+        StepFrames(1);
+        engine::RectTransform& shown = page(c.page);
+        const std::vector<TextExpander*> rows = UnfoldingRows(shown);
+        std::vector<engine::Rect> folded;
+        TextExpander* row = nullptr;
+        for (TextExpander* r : rows) {
+            folded.push_back(OnScreen(*r));
+            if (r->gameObject().name() == c.row) row = r;
+        }
+        ASSERT_NE(row, nullptr);
+        row->expandButton->Press();
+        StepFrames(1);
+        ExpectReadable(shown, *row);
+        // A second row unfolded above it pushes it down as a whole.
+        TextExpander* first = rows.front() == row ? rows.back() : rows.front();
+        first->expandButton->Press();
+        StepFrames(1);
+        ExpectReadable(shown, *row);
+        ExpectReadable(shown, *first);
+
+        row->expandButton->Press();
+        first->expandButton->Press();
+        StepFrames(1);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const engine::Rect now = OnScreen(*rows[i]);
+            EXPECT_NEAR(now.yMin(), folded[i].yMin(), 0.01f) << rows[i]->gameObject().name();
+            EXPECT_NEAR(now.yMax(), folded[i].yMax(), 0.01f) << rows[i]->gameObject().name();
+        }
+        engine::Destroy(&v.gameObject());
+        StepFrames(1);
+    }
+}
+
+// Rows unfolded by taps move the rows below them; a drag scrolls the partners list without
+// switching what it started on; every tap still reaches the switch drawn under it, and
+// nothing scrolled out of the list's view can be tapped where the page shows something else.
+TEST_F(ConsentScreenTest, TapsReachTheSwitchesDrawnUnderThemAfterRowsUnfoldAndTheListScrolls) {
+    engine::Screen::SetResolution(1080, 1920);
+    GDPRView& v = Open();
+    v.SetStartPage(ConsentPage::kPurposesPage);
+    StepFrames(1);
+    auto* limited = RowIn("Purposes/LM_UseLimitedData").gameObject().GetComponent<TextExpander>();
+    auto* measure = RowIn("Purposes/LM_MeasureAdvertising").gameObject().GetComponent<TextExpander>();
+    Tap(*limited->expandButton);
+    ASSERT_NE(limited->currentLegitimateToogle.get(), nullptr);
+    Tap(*measure->expandButton);  // moved down by the row above
+    ASSERT_TRUE(measure->isExpanded);
+    Tap(*limited->currentLegitimateToogle);
+    EXPECT_TRUE(CMP::GetLegitimateInterestStatus(ToogleType::UseLimitedDataToSelectAds, "Pellaro"));
+    EXPECT_FALSE(CMP::GetLegitimateInterestStatus(ToogleType::MeasureAdvertisingPerfomance, "Pellaro"));
+
+    Tap(*v.openPartnersButton);
+    StepSeconds(0.5);
+    ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kPartnersPage});
+    for (const char* name : {"Partners/Adjust", "Partners/Unity"}) {
+        auto* row = RowIn(name).gameObject().GetComponent<TextExpander>();
+        Tap(*row->expandButton);
+        ASSERT_TRUE(row->isExpanded) << name;
+    }
+    const engine::Rect list = OnScreen(*engine::RectTransform::Of(page(ConsentPage::kPartnersPage).Find("List")->gameObject()));
+    ASSERT_LT(OnScreen(RowIn("Partners/Verve")).yMax(), list.yMin()) << "the unfolded rows push the last one out of view";
+    Tap(SwitchIn("Partners/Unity"));
+    EXPECT_TRUE(SwitchIn("Partners/Unity").isEnabled);
+
+    // Drag the list up, starting on Meta's switch, further than it can go.
+    const engine::Rect meta = OnScreen(SwitchIn("Partners/Meta"));
+    Finger().Now().Press(meta.center()).MoveTo(meta.center() + engine::Vector2(0, 700), 12).Hold(1).Release();
+    StepFrames(16);
+    EXPECT_FALSE(SwitchIn("Partners/Meta").isEnabled) << "a drag is no tap";
+    EXPECT_NEAR(OnScreen(RowIn("Partners/Verve")).yMin(), list.yMin(), 0.01f) << "scrolled to the list's end, no further";
+    ASSERT_GT(OnScreen(RowIn("Partners/All partners")).yMin(), list.yMax()) << "the first row went out at the top";
+    Tap(SwitchIn("Partners/All partners"));  // where it would be: under the title, clipped
+    EXPECT_FALSE(SwitchIn("Partners/All partners").isEnabled) << "a row out of view took a tap";
+    Tap(SwitchIn("Partners/Verve"));
+    EXPECT_TRUE(SwitchIn("Partners/Verve").isEnabled);
+
+    Tap(*v.confirmChoisesPartnersPageButton);
+    ASSERT_EQ(view(), nullptr);
+    const TCData stored = Stored();
+    for (const auto& [id, on] : stored.vendors.consents)
+        EXPECT_EQ(on, id == ConsentIDs::Unity || id == ConsentIDs::Verve) << "vendor " << id;
 }
 
 }  // namespace
