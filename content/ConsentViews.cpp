@@ -317,17 +317,25 @@ void BuildPartnersPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
     Title(page, "Our partners");
     view.closePartnersButton = &UiButton(page, "Close", "X", {-440, 820}, {120, 120});
     GameObject& list = RowList(page);
+    // Many short rows: their switches are drawn smaller, so that each stays inside its row.
     constexpr float kStep = 68;
+    constexpr float kSwitchScale = 0.6f;
+    auto smaller = [](Pellaro::CMP::ToogleController& t) -> Pellaro::CMP::ToogleController& {
+        t.transform().SetLocalScale({kSwitchScale, kSwitchScale, 1});
+        return t;
+    };
     GameObject& all = AddRow(list, "All partners", kStep);
-    UiLabel(all, "Label", "Enable all partners", {-120, 0}, {740, kStep}, kRowSize, engine::TextAnchor::MiddleLeft)
+    UiLabel(all, "Label", "Enable all partners", {-130, 0}, {720, kStep}, kRowSize, engine::TextAnchor::MiddleLeft)
         .SetColor(kTextColor);
-    ToggleAt(all, ToogleType::EnableAllPartners, "", false);
+    smaller(ToggleAt(all, ToogleType::EnableAllPartners, "", false));
     for (const PartnerRow& p : kPartners) {
         auto [row, header] = AddUnfoldingRow(list, p.shown, kStep);
         std::string text = p.shown;
         if (p.policy != nullptr) text += "  <link=\"policy\">Privacy Policy | " + std::string(p.policy) + "</link>";
-        engine::Text& label = LinkText(header, "Label", text, {-120, 0}, {740, kStep}, 30);
-        engine::Button& arrow = UiButton(header, "Expand", ">", {210, 0}, {60, 60});
+        // One line up to the fold button: the longest ("Digital Turbine ...") is 49 characters.
+        engine::Text& label = LinkText(header, "Label", text, {-130, 0}, {720, kStep}, 28);
+        label.SetAlignment(engine::TextAnchor::MiddleLeft);
+        engine::Button& arrow = UiButton(header, "Expand", ">", {270, 0}, {60, 60});
         auto& expander = row.AddComponent<Pellaro::CMP::TextExpander>();
         expander.descriptionText = &label;
         expander.expandButton = &arrow;
@@ -335,7 +343,7 @@ void BuildPartnersPage(GameObject& root, Pellaro::CMP::GDPRView& view, const eng
         expander.expandedTextPrefab = expandedText;
         expander.partnersInfo = partnersInfo;
         expander.legitimateToogleType = p.type;
-        view.partnersToogles.emplace_back(&ToggleAt(header, p.type, "", false));
+        view.partnersToogles.emplace_back(&smaller(ToggleAt(header, p.type, "", false)));
     }
     view.confirmChoisesPartnersPageButton = &UiButton(page, "Confirm", "Confirm choices", {-220, -860}, {400, 130});
     view.acceptPartnersPageButton = &UiButton(page, "Accept", "Accept all", {220, -860}, {400, 130});
