@@ -14,20 +14,47 @@ Vector3 InverseScale(Vector3 v, Vector3 s) { return {v.x * SafeInverse(s.x), v.y
 
 Transform::~Transform() = default;
 
-Vector3 Transform::position() const { return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void Transform::KeepPose() const {
+    if (parent_ != nullptr) {
+        if (!parent_->poseKept_) parent_->KeepPose();
+        // The same chain as a fresh walk: the point through every parent's
+        // local transform, rotations and scales composed from the top.
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    poseKept_ = true;
+}
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p; }
+void Transform::DropPoseBelow() {
+    poseKept_ = false;
+    for (Transform* c : children_)
+        if (c->poseKept_) c->DropPoseBelow();
+}
+
+Vector3 Transform::position() const {
+    if (!poseKept_) KeepPose();
+    return worldPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) { Write(localPosition_, parent_ != nullptr ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
-    return parent_ != nullptr ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!poseKept_) KeepPose();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    Write(localRotation_, parent_ != nullptr ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!poseKept_) KeepPose();
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -44,14 +71,14 @@ void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion turn = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self)
-        localRotation_ = localRotation_ * turn;
+        Write(localRotation_, localRotation_ * turn);
     else
         SetRotation(turn * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space relativeTo) {
     if (relativeTo == Space::Self)
-        localRotation_ = localRotation_ * Quaternion::AngleAxis(angle, axis);
+        Write(localRotation_, localRotation_ * Quaternion::AngleAxis(angle, axis));
     else
         SetRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
@@ -114,13 +141,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         worldScale = lossyScale();
     }
     if (parent_ != nullptr) parent_->RemoveChild(this);
+    DropPose();
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
     NoteHierarchyChanged();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScale_ = parent_ != nullptr ? InverseScale(worldScale, parent_->lossyScale()) : worldScale;
+        Write(localScale_, parent_ != nullptr ? InverseScale(worldScale, parent_->lossyScale()) : worldScale);
     }
     OnParentChanged(worldPositionStays);
     gameObject().world().RefreshActive(gameObject());

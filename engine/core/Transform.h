@@ -1,9 +1,12 @@
 #pragma once
 // Position, rotation and scale of a GameObject, and its place in the
-// hierarchy. World values are derived from the parent chain on demand, so
-// there is no cached state to go stale.
+// hierarchy. World values are derived from the parent chain when first read
+// and kept until this transform or one above it changes (every write goes
+// through this class, which drops what is kept below it); a kept value is
+// exactly what the chain gives.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -25,23 +28,23 @@ public:
     Vector3 position() const;
     void SetPosition(Vector3 worldPosition);
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { Write(localPosition_, p); }
     Quaternion rotation() const;
     void SetRotation(Quaternion worldRotation);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) { Write(localRotation_, q); }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(Vector3 euler) { localRotation_ = Quaternion::Euler(euler); }
+    void SetLocalEulerAngles(Vector3 euler) { Write(localRotation_, Quaternion::Euler(euler)); }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { Write(localScale_, s); }
     // World scale, ignoring any skew from rotated non-uniform parents.
     Vector3 lossyScale() const;
     void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
     void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
-        localPosition_ = p;
-        localRotation_ = q;
+        Write(localPosition_, p);
+        Write(localRotation_, q);
     }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -111,6 +114,20 @@ private:
     friend class GameObject;
     void RemoveChild(Transform* child);
 
+    // A local value changes: what is kept here and below is dropped, unless
+    // the new value is bit for bit the old one.
+    template <class T>
+    void Write(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        DropPose();
+    }
+    void DropPose() {
+        if (poseKept_) DropPoseBelow();
+    }
+    void DropPoseBelow();
+    void KeepPose() const;
+
     static inline std::atomic<std::uint64_t> hierarchyVersion_{1};
 
     Vector3 localPosition_;
@@ -118,6 +135,11 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world pose as of the last read; kept here implies kept in the parent.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable bool poseKept_ = false;
 };
 
 }  // namespace engine

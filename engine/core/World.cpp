@@ -429,7 +429,10 @@ void World::FreeObject(GameObject& go) {
     Transform& t = *go.transform_;
     // Its own children went before it; any left belong to another destruction
     // (moved here from it) and are only let go of.
-    for (Transform* child : t.children_) child->parent_ = nullptr;
+    for (Transform* child : t.children_) {
+        child->DropPose();
+        child->parent_ = nullptr;
+    }
     t.children_.clear();
     if (t.parent_ != nullptr) t.parent_->RemoveChild(&t);
     t.parent_ = nullptr;
