@@ -1,6 +1,7 @@
 #pragma once
 // Base of game behaviours: the per-frame callbacks, methods callable by name,
 // delayed calls and timed routines.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -56,10 +57,12 @@ public:
     void OnDisable() override {}
     void OnDestroy() override {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The base versions note that they were not overridden, so that the World
+    // stops calling them (an override must not call them).
+    virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+    virtual void Update() { lacks_ |= kLacksUpdate; }
+    virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
+    virtual void OnGUI() { lacks_ |= kLacksOnGUI; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -85,7 +88,10 @@ private:
     void AddMethod(std::string_view name, MethodTable::Method method);
 
     MethodTable methods_;
+    static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4, kLacksOnGUI = 8;
+
     std::uint32_t listIndex_ = 0;  // place in the World's behaviour list
+    std::uint8_t lacks_ = 0;       // per-frame callbacks seen not to be overridden
     int routineCount_ = 0;          // live routines hosted here
     bool started_ = false;
     bool startQueued_ = false;

@@ -82,22 +82,22 @@ void World::Step() {
     MainThreadQueue::Pump();  // task continuations posted from other threads
     RunStarts();
     while (clock_.BeginFixedStep()) {
-        ForEachUpdating("FixedUpdate", [](MonoBehaviour& b) { b.FixedUpdate(); });
+        ForEachUpdating("FixedUpdate", MonoBehaviour::kLacksFixedUpdate, [](MonoBehaviour& b) { b.FixedUpdate(); });
         RunPhase(FramePhase::FixedStep);
         clock_.EndFixedStep();
     }
     RunPhase(FramePhase::Input);
     RunStarts();  // behaviours made during fixed steps or input still start before their first Update
-    ForEachUpdating("Update", [](MonoBehaviour& b) { b.Update(); });
+    ForEachUpdating("Update", MonoBehaviour::kLacksUpdate, [](MonoBehaviour& b) { b.Update(); });
     RunPhase(FramePhase::Tweens);
     routines_->ResumeFrame();
     delayedCalls_->RunDue();
     RunPhase(FramePhase::Navigation);
     RunPhase(FramePhase::Animation);
-    ForEachUpdating("LateUpdate", [](MonoBehaviour& b) { b.LateUpdate(); });
+    ForEachUpdating("LateUpdate", MonoBehaviour::kLacksLateUpdate, [](MonoBehaviour& b) { b.LateUpdate(); });
     RunPhase(FramePhase::PostLateUpdate);
     RunPhase(FramePhase::Render);
-    ForEachUpdating("OnGUI", [](MonoBehaviour& b) { b.OnGUI(); });
+    ForEachUpdating("OnGUI", MonoBehaviour::kLacksOnGUI, [](MonoBehaviour& b) { b.OnGUI(); });
     routines_->ResumeEndOfFrame();
     ProcessDestroys();
     scenes_->RunActivation();
@@ -123,14 +123,16 @@ void World::StepSeconds(double seconds) {
 }
 
 template <class F>
-void World::ForEachUpdating(const char* callback, F&& call) {
+void World::ForEachUpdating(const char* callback, std::uint8_t lacksBit, F&& call) {
     // Behaviours added during the pass first update next frame.
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if ((behaviourLacks_[i] & lacksBit) != 0) continue;
         MonoBehaviour* b = behaviours_[i];
         if (b == nullptr || Skipped(*b)) continue;
         // Named by its slot again afterwards: the call may have destroyed it.
         InvokeGuardedAt([&] { return DescribeCallbackPlace(behaviours_[i], callback); }, [&] { call(*b); });
+        if (behaviours_[i] == b) behaviourLacks_[i] = b->lacks_;
     }
 }
 
@@ -173,6 +175,7 @@ void World::Attach(Component& c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(&c)) {
         b->listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
         behaviours_.push_back(b);
+        behaviourLacks_.push_back(b->lacks_);
     }
     if (holdDepth_ > 0) {
         c.callbacksHeld_ = true;
@@ -453,10 +456,12 @@ void World::Compact() {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
         if (MonoBehaviour* b = behaviours_[i]) {
             b->listIndex_ = static_cast<std::uint32_t>(w);
+            behaviourLacks_[w] = behaviourLacks_[i];
             behaviours_[w++] = b;
         }
     }
     behaviours_.resize(w);
+    behaviourLacks_.resize(w);
     w = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         if (objects_[i]) {
@@ -515,6 +520,7 @@ void World::DestroyAllObjects() {
     held_.clear();
     objects_.clear();
     behaviours_.clear();
+    behaviourLacks_.clear();
 }
 
 // --- application events -----------------------------------------------------

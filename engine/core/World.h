@@ -140,7 +140,7 @@ private:
 
     void RunPhase(FramePhase phase);
     template <class F>
-    void ForEachUpdating(const char* callback, F&& call);
+    void ForEachUpdating(const char* callback, std::uint8_t lacksBit, F&& call);
 
     // Forwards the platform's focus, pause and quit notifications.
     class ApplicationRelay : public ApplicationListener {
@@ -161,6 +161,9 @@ private:
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<MonoBehaviour*> behaviours_;  // creation order; null holes until compaction
+    // Beside each slot of behaviours_: the per-frame callbacks its behaviour
+    // does not override (MonoBehaviour::lacks_), read without touching it.
+    std::vector<std::uint8_t> behaviourLacks_;
     std::vector<Ref<MonoBehaviour>> startQueue_;
     std::vector<Ref<Component>> held_;
     std::vector<Ref<Object>> pendingDestroy_;

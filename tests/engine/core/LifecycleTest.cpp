@@ -427,4 +427,46 @@ TEST_F(Lifecycle, ARoutineStartedWhenOnDisableActivatesItsObjectAgainKeepsRunnin
     EXPECT_TRUE(world().routines().IsRunning(s.routine));
 }
 
+// Behaviours that override only some per-frame callbacks, made between
+// others that are destroyed (their slots compacted away): each gets exactly
+// the callbacks it overrides, every frame, in the order they were made.
+struct OnlyUpdate : MonoBehaviour {
+    explicit OnlyUpdate(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    void Update() override { journal.push_back(name + ".Update"); }
+    Journal& journal;
+    std::string name;
+};
+struct OnlyLateUpdate : MonoBehaviour {
+    explicit OnlyLateUpdate(Journal& j, std::string n) : journal(j), name(std::move(n)) {}
+    void LateUpdate() override { journal.push_back(name + ".LateUpdate"); }
+    Journal& journal;
+    std::string name;
+};
+struct Quiet : MonoBehaviour {};
+
+TEST_F(Lifecycle, EachBehaviourGetsTheCallbacksItOverridesAcrossCompactions) {
+    GameObject& quiet1 = Create("q1");
+    quiet1.AddComponent<Quiet>();
+    Create("u").AddComponent<OnlyUpdate>(journal, "U");
+    GameObject& quiet2 = Create("q2");
+    quiet2.AddComponent<Quiet>();
+    Create("l").AddComponent<OnlyLateUpdate>(journal, "L");
+    StepFrames(2);
+    EXPECT_EQ(journal, (Journal{"U.Update", "L.LateUpdate", "U.Update", "L.LateUpdate"}));
+
+    DestroyImmediate(&quiet1);  // the slots move down at the end of the frame
+    StepFrames(1);
+    DestroyImmediate(&quiet2);
+    Create("u2").AddComponent<OnlyUpdate>(journal, "U2");
+    Create("q3").AddComponent<Quiet>();
+    Create("a").AddComponent<JournalingBehaviour>(journal, "A");
+    StepFrames(1);
+    journal.clear();
+    StepFrames(2);
+    const Journal frame{"A.FixedUpdate", "U.Update", "U2.Update", "A.Update", "L.LateUpdate", "A.LateUpdate"};
+    Journal two = frame;
+    two.insert(two.end(), frame.begin(), frame.end());
+    EXPECT_EQ(journal, two);
+}
+
 }  // namespace
