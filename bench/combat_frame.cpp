@@ -28,6 +28,7 @@
 #include "gameplay/autoplay/ScriptedPlayer.h"
 #include "gameplay/enemy/Enemy.h"
 #include "gameplay/hub/GameManager.h"
+#include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/levels/GameLevel.h"
 #include "gameplay/levels/LevelFile.h"
 #include "gameplay/levels/Location.h"
@@ -99,7 +100,11 @@ void BM_BusiestFightFrame(benchmark::State& state) {
     player->arrow = dynamic_cast<Vellmark::Arrow*>(gm->arrowPooler().GetItem());
     player->arrow->gameObject().SetActive(true);
     player->StartCoroutine(player->ArrowFly());
-    world.StepSeconds(3.0);  // the alarms and the first shots settle
+    // The player walks to its first cover (its controls come up there once,
+    // not a steady frame), then the alarms and the first shots settle.
+    for (int i = 0; i < 64 * 60 && !(gm->aimButtonPanel && gm->aimButtonPanel->gameObject().activeSelf()); ++i)
+        world.Step();
+    world.StepSeconds(3.0);
 
     const long long before = counting::Allocations();
     long long frames = 0;

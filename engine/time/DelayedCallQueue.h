@@ -2,6 +2,7 @@
 // Methods called by name after a delay in game time (MonoBehaviour::Invoke).
 // Calls fire in due order, ties in the order they were asked for. A call fires
 // even while its object is inactive and is dropped once the behaviour is gone.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     bool IsPending(const MonoBehaviour& target, MethodId method) const;
     bool IsPending(const MonoBehaviour& target) const;
     std::size_t size() const { return calls_.size(); }
+    // Room for this many pending calls, made now (a level as it loads), so
+    // that asking for calls up to that many allocates nothing. Never shrinks.
+    void Reserve(std::size_t calls) { calls_.reserve(calls); }
 
     // Fires every call due by the current game time that was asked for before
     // this run began (a call asked for while firing waits for the next frame).

@@ -6,6 +6,8 @@
 #include "engine/animation/LookAtConstraint.h"
 #include "engine/core/CallbackGuard.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/time/DelayedCallQueue.h"
 #include "engine/platform/Log.h"
 #include "engine/render/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
@@ -126,6 +128,7 @@ void GameManager::PrewarmPools(const GameLevel& level) {
                                    GamePools::Kind::MetalVFX, GamePools::Kind::ConcreteVFX})
         Pool(effect).Prewarm(sizes.effectsPerSurface);
     engine::Tweens::SetCapacity(sizes.tweens);
+    gameObject().world().delayedCalls().Reserve(sizes.delayedCalls);
 }
 
 void GameManager::EndLevel(GameLevel* level) { LevelLoader::EndLevel(level); }

@@ -21,6 +21,10 @@ constexpr double kRifleReloadSeconds = 2.0;
 constexpr int kTweensPerEnemy = 2;
 // Tweens of the HUD and the menus.
 constexpr int kOtherTweens = 64;
+// Surfaces with an impact effect of their own (dirt, blood, wood, metal, concrete).
+constexpr std::size_t kEffectSurfaces = 5;
+// Delayed calls of the enemies, the HUD and the menus.
+constexpr std::size_t kOtherDelayedCalls = 64;
 
 double ShotsPerSecond(WeaponType weapon, int magazine) {
     if (weapon != WeaponType::Rifle) return 1.0 / kGunShotSeconds;
@@ -55,6 +59,7 @@ LevelPoolSizes LevelPoolSizes::Of(const GameLevel& level, const GameConfiguratio
         }
     }
     sizes.effectsPerSurface = static_cast<std::size_t>(std::ceil(shotsPerSecond * GameItem::kReturnDelay));
+    sizes.delayedCalls = kEffectSurfaces * sizes.effectsPerSurface + kOtherDelayedCalls;
     sizes.tweens = static_cast<int>(sizes.bullets) + kTweensPerEnemy * enemies + kOtherTweens;
     return sizes;
 }

@@ -17,6 +17,8 @@ struct LevelPoolSizes {
     // Impact effects of one surface showing at once: every shot of the level
     // landing on it within the time an effect stays out.
     std::size_t effectsPerSurface = 0;
+    // Pending delayed calls: each impact effect's return and the level's others.
+    std::size_t delayedCalls = 0;
     // Live tweens: one per tracer in flight, each enemy's turn and walk back to
     // its post, and the HUD's.
     int tweens = 0;
