@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ void CanvasSystem::Register(ContentSizeFitter& fitter) { AddOnce(sizeFitters_, f
 void CanvasSystem::Unregister(ContentSizeFitter& fitter) { RemoveFrom(sizeFitters_, fitter); }
 void CanvasSystem::Register(ScrollRect& scroll) { AddOnce(scrollRects_, scroll); }
 void CanvasSystem::Unregister(ScrollRect& scroll) { RemoveFrom(scrollRects_, scroll); }
+void CanvasSystem::Register(RectMask2D& mask) { AddOnce(masks_, mask); }
+void CanvasSystem::Unregister(RectMask2D& mask) { RemoveFrom(masks_, mask); }
 
 Vector2 CanvasSystem::screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 

@@ -18,6 +18,7 @@ namespace engine {
 class Canvas;
 class ContentSizeFitter;
 class LayoutGroup;
+class RectMask2D;
 class ScrollRect;
 class World;
 
@@ -36,6 +37,10 @@ public:
     void Unregister(ContentSizeFitter& fitter);
     void Register(ScrollRect& scroll);
     void Unregister(ScrollRect& scroll);
+    void Register(RectMask2D& mask);
+    void Unregister(RectMask2D& mask);
+    // Whether any mask is enabled: hit tests look for masks only then.
+    bool hasMasks() const { return !masks_.empty(); }
 
     // Enabled canvases, in the order they were enabled (holes skipped).
     template <class F>
@@ -58,6 +63,7 @@ private:
     std::vector<Ref<LayoutGroup>> layoutGroups_;
     std::vector<Ref<ContentSizeFitter>> sizeFitters_;
     std::vector<Ref<ScrollRect>> scrollRects_;
+    std::vector<Ref<RectMask2D>> masks_;
 };
 
 }  // namespace engine

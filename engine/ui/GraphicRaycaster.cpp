@@ -48,6 +48,7 @@ void GraphicRaycaster::Walk(Pass& pass, Transform& node, std::vector<RaycastResu
     for (int i = 0; i < go.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
         if (g == nullptr) {
+            if (!pass.masks) continue;
             if (const auto* mask = dynamic_cast<const RectMask2D*>(&go.GetComponentAt(i)); mask != nullptr && mask->enabled())
                 clipped = clipped || !mask->Contains(pass.screenPoint, pass.camera);
             continue;
@@ -79,6 +80,7 @@ void GraphicRaycaster::RaycastAll(const CanvasSystem& canvases, Vector2 screenPo
     out.clear();
     bool nestedSorting = false;
     canvases.ForEachCanvas([&](Canvas& canvas) { nestedSorting |= canvas.overrideSorting() && !canvas.isRootCanvas(); });
+    const bool masks = canvases.hasMasks();
     int canvasIndex = 0;
     canvases.ForEachCanvas([&](Canvas& canvas) {
         if (!canvas.isActiveAndEnabled()) return;
@@ -88,7 +90,7 @@ void GraphicRaycaster::RaycastAll(const CanvasSystem& canvases, Vector2 screenPo
         const bool overlay = mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && camera == nullptr);
         if (!overlay && camera == nullptr) return;  // a world canvas with no camera to see it through
         const std::size_t first = out.size();
-        Pass pass{&canvas, camera, screenPoint, overlay, nestedSorting, 0};
+        Pass pass{&canvas, camera, screenPoint, overlay, nestedSorting, masks, 0};
         Walk(pass, canvas.transform(), out);
         for (std::size_t i = first; i < out.size(); ++i) out[i].canvasIndex = canvasIndex;
         ++canvasIndex;

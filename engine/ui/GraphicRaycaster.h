@@ -29,6 +29,7 @@ private:
         Vector2 screenPoint;
         bool overlay;
         bool nestedSorting;  // some canvas below a root sorts on its own
+        bool masks;          // some mask is enabled
         int depth;
     };
     static void Walk(Pass& pass, Transform& node, std::vector<RaycastResult>& out);

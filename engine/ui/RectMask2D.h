@@ -14,6 +14,10 @@ class RectMask2D : public MonoBehaviour {
 public:
     // Whether a screen point falls inside the mask's rect (null camera: a screen-overlay canvas).
     bool Contains(Vector2 screenPoint, const Camera* camera) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine
