@@ -250,6 +250,8 @@ private:
     void MoveOn();
     void SetBowTrigger(int hash) const;
     engine::AudioSource* bowAudioSource() const;
+    // The hit marker shows no hit (transparent) until a drawing finds one.
+    void HideHitOnMarker();
 
     // Shoot is on ClickedUp; at most one subscription per draw.
     bool shootSubscribed_ = false;

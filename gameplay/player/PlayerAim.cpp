@@ -102,6 +102,9 @@ void Player::PlayerCanAim(bool value) {
     }
     if (engine::LineRenderer* line = lineRenderer.get()) line->SetEnabled(value);
     if (engine::ParticleSystem* marker = particleSystemHit()) marker->gameObject().SetActive(value);
+    // Until this draw's trajectory is drawn, the line shows the last one; the
+    // marker must not claim the hit that one found (the enemy may have gone).
+    if (value) HideHitOnMarker();
     canRotateModel = value;
     if (firstAim) {
         firstAim = false;
@@ -196,6 +199,20 @@ void Player::AimInUpdate() {
     if (lerpValue < 0.1f && lerpValue2 > 0.0f) lerpValue2 -= 5.0f * dt;
     if (lerpValue3 < 0.1f) {
         playerState = PlayerState::Cover;
+        // The shot clip's disarming event counts only while aiming: after a
+        // release right behind the arming it comes once the character is
+        // back here, and the line and the marker would stay on in cover.
+        if (engine::LineRenderer* line = lineRenderer.get()) line->SetEnabled(false);
+        if (engine::ParticleSystem* marker = particleSystemHit()) marker->gameObject().SetActive(false);
+        canRotateModel = false;
+        // The draw is undone too: left at its last value, "NewArrow" keeps the
+        // bow drawing on its own, its events unheard outside the aim, until
+        // it holds a draw that never arms again (no release is ever possible
+        // at this cover spot). A release still waiting for the hold is dropped.
+        if (animator != nullptr) {
+            animator->SetFloat(PlayerAnim::kNewArrow, 0.0f);
+            animator->ResetTrigger(PlayerAnim::kFireArrow);
+        }
         if (GameManager* gm = gameManager.get())
             if (AimButtonPanel* panel = gm->aimButtonPanel.get())
                 if (AimTriggerButton* button = panel->aimTriggerButton.get()) button->gameObject().SetActive(true);

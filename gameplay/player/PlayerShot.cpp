@@ -81,7 +81,7 @@ void Player::CreatePositions(engine::Vector3 position1, engine::Vector3 position
     const int count = sectionCount > 0 ? sectionCount : 0;
     // Sized once; a flight keeps its own copy of the points it flies.
     trajectory.resize(static_cast<std::size_t>(count));
-    if (ParticleSystemHitMaterial) ParticleSystemHitMaterial->SetColor("_FaceColor", kMarkerHidden);
+    HideHitOnMarker();
     for (int i = 0; i < count; ++i)
         trajectory[static_cast<std::size_t>(i)] =
             GetPoint(static_cast<float>(i) / static_cast<float>(count), position1, position2, position3);
@@ -114,6 +114,10 @@ void Player::CreatePositions(engine::Vector3 position1, engine::Vector3 position
         positionsForLineRenderer[static_cast<std::size_t>(i)] = hit.point;
     }
     SetPositions(cut ? positionsForLineRenderer : trajectory);
+}
+
+void Player::HideHitOnMarker() {
+    if (ParticleSystemHitMaterial) ParticleSystemHitMaterial->SetColor("_FaceColor", kMarkerHidden);
 }
 
 void Player::SetPositions(const std::vector<engine::Vector3>& positions) {

@@ -11,6 +11,9 @@
 #include "gameplay/input/AimTriggerButton.h"
 #include "gameplay/input/Joystick.h"
 #include "gameplay/player/PlayerModel.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace vellmark_test {
 namespace {
@@ -114,6 +117,44 @@ TEST_F(PlayerAimEdgeTest, TwoArmingEventsInOneDrawStillLooseOneArrowPerRelease) 
     ASSERT_TRUE(StepUntil([&] { return p.numberOfUsedArrowsAndBullet > 1; }, 3.0));
     StepFrames(2);
     EXPECT_EQ(p.numberOfUsedArrowsAndBullet, 2);
+}
+
+TEST_F(PlayerAimEdgeTest, ALetGoRightAfterTheArmingLeavesNothingOnTheScreenAndTheNextDrawShoots) {
+    ReachFirstCover();
+    Vellmark::Player& p = *player();
+    auto lineShown = [&] { return p.lineRenderer->enabled(); };
+    auto markerShown = [&] { return p.particleSystemHit()->gameObject().activeInHierarchy(); };
+    auto markerOnEnemy = [&] { return p.ParticleSystemHitMaterial->GetColor("_FaceColor").a > 0.0f; };
+    // A full aim and shot draws a trajectory.
+    finger->Now().Press(kOnButton).Hold(80).Release();
+    ASSERT_TRUE(StepUntil([&] { return p.numberOfUsedArrowsAndBullet == 1; }, 3.0));
+    ASSERT_TRUE(WaitForState(PlayerState::Cover, 2.0));
+    // Say that drawing ended on an enemy: the marker is left white.
+    p.ParticleSystemHitMaterial->SetColor("_FaceColor", engine::Color(1, 1, 1, 1));
+
+    // The next draw arms before its trajectory is drawn; the line shows the
+    // last one, the marker claims nothing.
+    finger->Now().Press(kOnButton);
+    ASSERT_TRUE(StepUntil([&] { return p.canRotateModel; }, 2.0)) << "never armed";
+    ASSERT_LE(p.lerpValue3, 0.2f) << "the trajectory was drawn already";
+    EXPECT_TRUE(lineShown());
+    EXPECT_TRUE(markerShown());
+    EXPECT_FALSE(markerOnEnemy()) << "the marker shows the hit of the last drawing";
+    // Let go at once: back in cover at once, with nothing of the aim left.
+    finger->Now().Release();
+    ASSERT_TRUE(WaitForState(PlayerState::Cover, 1.0));
+    StepSeconds(1.0);  // the shot clip runs out
+    EXPECT_EQ(p.playerState, PlayerState::Cover);
+    EXPECT_FALSE(lineShown()) << "the trajectory stays on the screen in cover";
+    EXPECT_FALSE(markerShown()) << "the hit marker stays on the screen in cover";
+    EXPECT_TRUE(ButtonShown());
+    // And the next draw arms, draws and shoots as ever.
+    finger->Now().Press(kOnButton).Hold(80).Release();
+    ASSERT_TRUE(StepUntil([&] { return p.lerpValue3 > 0.5f; }, 2.0));
+    EXPECT_TRUE(lineShown()) << "the next draw never armed";
+    EXPECT_TRUE(markerShown());
+    EXPECT_TRUE(StepUntil([&] { return p.numberOfUsedArrowsAndBullet == 3; }, 3.0))
+        << "no arrow can be loosed at this cover spot any more";
 }
 
 TEST_F(PlayerAimEdgeTest, UnderTheDeathCameraTheAimHoldsStill) {
