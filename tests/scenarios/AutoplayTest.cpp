@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PlayerScene.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "gameplay/hud/DangerBar.h"
@@ -164,8 +165,10 @@ TEST_F(AutoplayTest, APlayerWhoStaysInTheOpenIsShotDownAndTheLevelStartsAgain) {
                return n;
            }();
     EXPECT_LE(player()->health, 0);
-    Vellmark::GameManager* dead = gm();
-    ASSERT_TRUE(StepUntil([&] { return gm() != nullptr && gm() != dead && player() != nullptr; }, 10.0));
+    // The reloaded scene's manager may take the freed one's address: only the
+    // handle tells them apart.
+    const engine::Ref<Vellmark::GameManager> dead(gm());
+    ASSERT_TRUE(StepUntil([&] { return gm() != nullptr && !dead.SameTarget(*gm()) && player() != nullptr; }, 10.0));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("currentLevel"), 12);
     ASSERT_TRUE(StepUntil([&] { return gm()->currentLevel() != nullptr; }, 10.0));
     EXPECT_EQ(gm()->currentLevel()->gameObject().name(), "Level 12");
