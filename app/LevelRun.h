@@ -23,8 +23,10 @@ namespace vellmark {
 
 class LevelRun {
 public:
-    // A level that has not ended after this much game time ends the run.
-    static constexpr double kLevelTimeLimit = 300.0;
+    // A level that has not ended after this much game time ends the run. The
+    // scripted player takes up to five and a half minutes over the late levels
+    // with seventeen enemies; the scenario tests allow it the same eight.
+    static constexpr double kLevelTimeLimit = 480.0;
 
     // 0 levels: follows the game for as long as it runs.
     explicit LevelRun(int levels);
