@@ -95,6 +95,16 @@ protected:
         Finger().Now().Press(at).Hold(1).Release();
         StepFrames(3);
     }
+    // On the first letter of the text's link with that id.
+    void TapLink(const engine::Text& text, std::string_view id) {
+        int link = -1;
+        for (int i = 0; i < text.linkCount(); ++i)
+            if (text.link(i).id == id) link = i;
+        ASSERT_GE(link, 0) << id;
+        const engine::Vector2 cell = text.layout().CharacterRect(text.link(link).firstCharacter).center();
+        const engine::Vector3 onScreen = text.transform().TransformPoint({cell.x, cell.y, 0});
+        TapAt({onScreen.x, onScreen.y});
+    }
     // On the centre of what the element covers on the screen.
     void Tap(const engine::Component& target) {
         std::array<engine::Vector3, 4> corners;
@@ -472,14 +482,7 @@ TEST_F(ConsentScreenTest, TapsOnALinkTheSwitchesAndTheConfirmButtonStoreWhatWasT
     v.SetStartPage(ConsentPage::kPersonalizePage);
     StepFrames(1);
     // The link "our partners" in the text of page 2, on its first letter.
-    engine::Text& body = *page(ConsentPage::kPersonalizePage).Find("Body")->gameObject().GetComponent<engine::Text>();
-    int partners = -1;
-    for (int i = 0; i < body.linkCount(); ++i)
-        if (body.link(i).id == "ourPartners") partners = i;
-    ASSERT_GE(partners, 0);
-    const engine::Vector2 cell = body.layout().CharacterRect(body.link(partners).firstCharacter).center();
-    const engine::Vector3 onScreen = body.transform().TransformPoint({cell.x, cell.y, 0});
-    TapAt({onScreen.x, onScreen.y});
+    TapLink(*page(ConsentPage::kPersonalizePage).Find("Body")->gameObject().GetComponent<engine::Text>(), "ourPartners");
     StepSeconds(0.5);
     ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kPartnersPage});
     Tap(SwitchIn("Partners/Unity"));
@@ -621,6 +624,15 @@ TEST_F(ConsentScreenTest, TapsReachTheSwitchesDrawnUnderThemAfterRowsUnfoldAndTh
     Tap(*limited->currentLegitimateToogle);
     EXPECT_TRUE(CMP::GetLegitimateInterestStatus(ToogleType::UseLimitedDataToSelectAds, "Pellaro"));
     EXPECT_FALSE(CMP::GetLegitimateInterestStatus(ToogleType::MeasureAdvertisingPerfomance, "Pellaro"));
+    // The learn-more link of a row pushed down by the one unfolded above it, and back.
+    auto* pushed = RowIn("Purposes/LM_UseProfilesContent").gameObject().GetComponent<TextExpander>();
+    TapLink(*pushed->descriptionText, "LM_UseProfilesContent");
+    StepSeconds(0.5);
+    ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kLearnMorePage});
+    EXPECT_EQ(v.learnMorePage->toogleController->toogleType, ToogleType::UseProfilesToSelectPersonalizedContent);
+    Tap(*v.learnMorePage->backButton);
+    StepSeconds(0.5);
+    ASSERT_EQ(shownPages(), std::vector<int>{ConsentPage::kPurposesPage});
 
     Tap(*v.openPartnersButton);
     StepSeconds(0.5);
