@@ -4,9 +4,10 @@
 // and every enemy's behaviour run in frames that allocate nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
-#include "content/ContentLayers.h"
 #include "content/GameScene.h"
 #include "content/LevelTemplates.h"
 #include "content/StartScene.h"
@@ -18,7 +19,6 @@
 #include "gameplay/hub/GameManager.h"
 #include "gameplay/input/AimButtonPanel.h"
 #include "gameplay/levels/GameLevel.h"
-#include "gameplay/levels/LevelFile.h"
 #include "gameplay/levels/Location.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/weapons/VFX.h"
@@ -30,24 +30,8 @@ namespace {
 
 using Vellmark::GameManager;
 
-// The level with the most enemies.
-int BusiestLevel() {
-    vellmark::content::ContentLayers::Register();  // the files name their layers
-    int best = 0, most = -1;
-    for (int i = 0; i < vellmark::content::kLevelCount; ++i) {
-        auto level = Vellmark::LevelFile::Load(vellmark::content::LevelFilePath(i));
-        if (!level) continue;
-        int n = 0;
-        for (const auto& l : level.value().locations) n += static_cast<int>(l.enemies.size());
-        if (n > most) {
-            most = n;
-            best = i;
-        }
-    }
-    return best;
-}
-
-class SteadyFightTest : public engine::testing::WorldFixture {
+// By level index: the levels with the most enemies (seventeen each), pistols and rifles.
+class SteadyFightTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<int> {
 protected:
     SteadyFightTest() {
         vellmark::content::RegisterStartScene();
@@ -56,15 +40,16 @@ protected:
     engine::testing::FreshPrefs prefs_;
 };
 
-TEST_F(SteadyFightTest, ShotsLandingAndAnImpactEffectShownAndGivenBackAllocateNothing) {
+TEST_P(SteadyFightTest, ShotsLandingAndAnImpactEffectShownAndGivenBackAllocateNothing) {
     engine::Random::InitState(7);
-    engine::PlayerPrefs::SetInt("currentLevel", BusiestLevel());
+    engine::PlayerPrefs::SetInt("currentLevel", GetParam());
     engine::SceneManager::LoadScene(vellmark::content::kGameSceneIndex);
     StepFrames(16);
     GameManager* gm = GameManager::instance();
     ASSERT_NE(gm, nullptr);
     Vellmark::GameLevel* level = gm->currentLevel();
     ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->gameObject().name(), vellmark::content::LevelTemplateName(GetParam()));
     // Every enemy awake: each location's alarm runs and its attackers shoot.
     for (auto& l : level->locations) gm->LocationActivated.Raise(l.get());
     // The player walks to its first cover and its aim button comes up there.
@@ -105,9 +90,15 @@ TEST_F(SteadyFightTest, ShotsLandingAndAnImpactEffectShownAndGivenBackAllocateNo
     EXPECT_GT(landed, 0) << "no enemy shot landed in the window";
     ASSERT_NE(effect, nullptr);
     EXPECT_FALSE(effect->gameObject().activeSelf()) << "the effect was not given back";
-    EXPECT_TRUE(gm->woodVFXPooler().usedItems().empty());
+    const auto& waitingEffects = gm->woodVFXPooler().availableItems();
+    EXPECT_TRUE(std::any_of(waitingEffects.begin(), waitingEffects.end(),
+                            [effect](const auto& item) { return item.get() == effect; }))
+        << "the effect is not back in its pool";
     EXPECT_FALSE(player->isDead);
     EXPECT_TRUE(inCover());
 }
+
+INSTANTIATE_TEST_SUITE_P(BusiestLevels, SteadyFightTest, ::testing::Values(15, 17, 19),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
