@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/MethodId.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -94,7 +95,7 @@ private:
     template <class T>
     static T* FindIn(const GameObject& go) {
         for (const auto& c : go.components_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -176,14 +177,14 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
     out.clear();
     for (const auto& c : components_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
 }
 
 template <class T>
 void GameObject::CollectInChildren(const GameObject& go, std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !go.activeInHierarchy_) return;
     for (const auto& c : go.components_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     const Transform& tr = *go.transform_;
     for (int i = 0; i < tr.childCount(); ++i) CollectInChildren<T>(tr.GetChild(i)->gameObject(), out, includeInactive);
 }
@@ -201,7 +202,7 @@ void GameObject::GetComponentsInParent(std::vector<T*>& out, bool includeInactiv
         const GameObject& go = t->gameObject();
         if (!includeInactive && !go.activeInHierarchy_) continue;
         for (const auto& c : go.components_)
-            if (T* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+            if (T* found = ComponentCast<T>(c.get())) out.push_back(found);
     }
 }
 

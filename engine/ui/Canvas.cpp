@@ -46,7 +46,7 @@ void Canvas::SetPlaneDistance(float d) {
     UpdatePlacement({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(&transform()); }
 
 void Canvas::FindRoot() const {
     const std::uint64_t version = Transform::hierarchyVersion();

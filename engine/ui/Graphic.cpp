@@ -15,7 +15,7 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(&transform()); }
 
 float Graphic::effectiveAlpha() const { return color_.a * CanvasGroup::AlphaAt(transform()); }
 

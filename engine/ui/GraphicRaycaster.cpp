@@ -46,7 +46,7 @@ void GraphicRaycaster::Walk(Pass& pass, Transform& node, std::vector<RaycastResu
     }
     bool clipped = false;  // by a mask here: nothing below can be hit at this point
     for (int i = 0; i < go.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
+        auto* g = ComponentCast<Graphic>(&go.GetComponentAt(i));
         if (g == nullptr) {
             if (!pass.masks) continue;
             if (const auto* mask = dynamic_cast<const RectMask2D*>(&go.GetComponentAt(i)); mask != nullptr && mask->enabled())

@@ -1,10 +1,12 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/ComponentCast.h"
+
 namespace engine {
 
-RectTransform* RectTransform::Of(const GameObject& go) { return dynamic_cast<RectTransform*>(&go.transform()); }
+RectTransform* RectTransform::Of(const GameObject& go) { return ComponentCast<RectTransform>(&go.transform()); }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const { return ComponentCast<RectTransform>(parent()); }
 
 Vector2 RectTransform::ComputeAnchorReference() const {
     const RectTransform* p = parentRect();

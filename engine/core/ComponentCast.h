@@ -1,0 +1,37 @@
+#pragma once
+// dynamic_cast from a component to T, remembered per dynamic type: whether
+// an object of a given most-derived type is a T, and where its T part sits,
+// never changes, so after the first cast of each type the answer is one
+// table probe instead of a walk of the class hierarchy (which compares type
+// names). The answers are exactly dynamic_cast's. The table is per thread and
+// per T, fixed in size (a type that collides with another is cast again).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if (c == nullptr) return nullptr;
+    struct Seen {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool is = false;
+    };
+    thread_local std::array<Seen, 64> seen{};
+    const std::type_info* type = &typeid(*c);
+    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
+    if (s.type == type)
+        return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    s.type = type;
+    s.is = t != nullptr;
+    s.offset = t != nullptr ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    return t;
+}
+
+}  // namespace engine
