@@ -2,7 +2,10 @@
 // - BM_BusiestFightFrame: one frame of the level with the most enemies, every
 //   enemy awake (each location activated, so the alarms run and the attackers
 //   shoot), and an arrow in flight; reports the heap allocations of the
-//   steady frames, which must be zero.
+//   steady frames, which must be zero. It measures one minute of fight in
+//   frames, not as many frames as fit in a wall-clock budget: how far the
+//   fight has gone decides how many shots are in the air, so a faster
+//   machine must not measure a later fight.
 // - BM_LevelPlayedHeadless: the scripted player plays a level from its start
 //   to the win; reports game time over wall time (x real time).
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/CountingAllocator.h"
+#include "content/ContentLayers.h"
 #include "content/GameScene.h"
 #include "content/LevelTemplates.h"
 #include "content/StartScene.h"
@@ -42,6 +46,7 @@ using namespace engine;
 
 // The level with the most enemies.
 int BusiestLevel() {
+    vellmark::content::ContentLayers::Register();  // the files name their layers
     int best = 0, most = -1;
     for (int i = 0; i < vellmark::content::kLevelCount; ++i) {
         auto level = Vellmark::LevelFile::Load(vellmark::content::LevelFilePath(i));
@@ -118,7 +123,7 @@ void BM_BusiestFightFrame(benchmark::State& state) {
     state.counters["enemies"] = enemies;
     state.counters["arrow_flying"] = player->arrow && player->arrow->transform().parent() == nullptr ? 1.0 : 0.0;
 }
-BENCHMARK(BM_BusiestFightFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestFightFrame)->Unit(benchmark::kMicrosecond)->Iterations(64 * 60);
 
 void BM_LevelPlayedHeadless(benchmark::State& state) {
     const int levelIndex = static_cast<int>(state.range(0));
