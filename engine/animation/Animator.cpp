@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/StateMachineBehaviourRegistry.h"
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
@@ -224,7 +225,7 @@ void Animator::ApplyRootMotion(float dt) {
     bool handled = false;
     GameObject& go = gameObject();
     for (int i = 0; i < go.componentCount(); ++i) {
-        auto* b = dynamic_cast<MonoBehaviour*>(&go.GetComponentAt(i));
+        auto* b = ComponentCast<MonoBehaviour>(&go.GetComponentAt(i));
         if (b == nullptr || !b->enabled() || b->goingAway()) continue;
         // An override that throws still took root motion over.
         bool overridden = true;

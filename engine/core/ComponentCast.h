@@ -22,9 +22,11 @@ T* ComponentCast(Component* c) {
         std::ptrdiff_t offset = 0;
         bool is = false;
     };
-    thread_local std::array<Seen, 64> seen{};
+    thread_local std::array<Seen, 256> seen{};
     const std::type_info* type = &typeid(*c);
-    Seen& s = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % seen.size()];
+    // Fibonacci hashing: type_info objects sit close together in memory.
+    const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    Seen& s = seen[static_cast<std::size_t>(key >> 56)];
     if (s.type == type)
         return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
     T* t = dynamic_cast<T*>(c);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Application.h"
@@ -172,7 +173,7 @@ void World::Register(GameObject& go) {
 }
 
 void World::Attach(Component& c) {
-    if (auto* b = dynamic_cast<MonoBehaviour*>(&c)) {
+    if (auto* b = ComponentCast<MonoBehaviour>(&c)) {
         b->listIndex_ = static_cast<std::uint32_t>(behaviours_.size());
         behaviours_.push_back(b);
         behaviourLacks_.push_back(b->lacks_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/CallbackGuard.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -32,7 +33,7 @@ const char* NameOf(TriggerEvent::Type type) {
 void CallOn(GameObject& object, TriggerEvent::Type type, const Ref<Collider>& other) {
     Ref<GameObject> go(object);
     for (int i = 0; go && i < go->componentCount(); ++i) {
-        auto* mb = dynamic_cast<MonoBehaviour*>(&go->GetComponentAt(i));
+        auto* mb = ComponentCast<MonoBehaviour>(&go->GetComponentAt(i));
         if (mb == nullptr || mb->destroyPending()) continue;
         Collider* o = other.get();
         if (o == nullptr) return;
