@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kWarmupSeconds = 12;  // the intro, the level's loading, the walk to the first cover
+constexpr int kWarmupSeconds = 16;  // the intro, the level's loading, the walk to the first cover and the arrival there
 constexpr int kMeasuredFrames = 120;
 
 double ThreadSeconds() {
