@@ -104,16 +104,7 @@ TEST_F(ConsentWindowTest, AClickOnAcceptAllWithTheMouseStoresTheConsentAndCloses
         StepFrames(1);
     }
     for (Uint32 type : {Uint32(SDL_MOUSEMOTION), Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
+        SDL_Event e = MouseEvent(type, x, y);
         ASSERT_EQ(SDL_PushEvent(&e), 1);
         window().PumpEvents();
         StepFrames(1);

@@ -35,21 +35,6 @@ protected:
         window().PumpEvents();
         StepFrames(1);
     }
-    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.which = which;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-            e.button.which = which;
-        }
-        return e;
-    }
     static SDL_Event Key(Uint32 type, SDL_Keycode key) {
         SDL_Event e{};
         e.type = type;
@@ -66,19 +51,19 @@ protected:
 
 TEST_F(DeviceInputTest, TheLeftButtonAndPointerAreFire1AndTheMouseInScreenPixelsFromTheBottomLeft) {
     static const engine::VirtualButton fire = Input::Button("Fire1");
-    Deliver(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    Deliver(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 200));
     EXPECT_TRUE(Input::GetButtonDown(fire));
     EXPECT_TRUE(Input::GetButton(fire));
     EXPECT_EQ(Input::mousePosition(), Vector3(100.5f, kHeight - 200.5f, 0));
-    Deliver(Mouse(SDL_MOUSEMOTION, 300, 400));
+    Deliver(MouseEvent(SDL_MOUSEMOTION, 300, 400));
     EXPECT_TRUE(Input::GetButton(fire));
     EXPECT_FALSE(Input::GetButtonDown(fire));
     EXPECT_EQ(Input::mousePosition(), Vector3(300.5f, kHeight - 400.5f, 0));
-    Deliver(Mouse(SDL_MOUSEBUTTONUP, 300, 400));
+    Deliver(MouseEvent(SDL_MOUSEBUTTONUP, 300, 400));
     EXPECT_TRUE(Input::GetButtonUp(fire));
     EXPECT_FALSE(Input::GetButton(fire));
     // What SDL makes up from a touch is not a second press.
-    Deliver(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+    Deliver(MouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
     EXPECT_FALSE(Input::GetButton(fire));
     EXPECT_EQ(Input::mousePosition(), Vector3(300.5f, kHeight - 400.5f, 0));
 }
@@ -110,7 +95,7 @@ TEST_F(DeviceInputTest, ArrowsAndWasdSteerTheAxesAndTwoKeysOfOneDirectionCountOn
 TEST_F(DeviceInputTest, LosingFocusLetsGoOfEverythingAndTheLateReleasesChangeNothing) {
     static const engine::VirtualButton fire = Input::Button("Fire1");
     static const engine::VirtualAxis horizontal = Input::Axis("Horizontal");
-    Deliver(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    Deliver(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 100));
     Deliver(Key(SDL_KEYDOWN, SDLK_RIGHT));
     ASSERT_TRUE(Input::GetButton(fire));
     ASSERT_EQ(Input::GetAxisRaw(horizontal), 1.0f);

@@ -62,17 +62,7 @@ protected:
     }
     // A mouse event at a screen point, in SDL's window coordinates (top-left origin).
     void Mouse(Uint32 type, Vector2 at) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = static_cast<int>(at.x), y = kHeight - 1 - static_cast<int>(at.y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
+        SDL_Event e = MouseEvent(type, static_cast<int>(at.x), kHeight - 1 - static_cast<int>(at.y));
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // One frame of the game loop: the window's events, the world, the drawing.

@@ -2,6 +2,7 @@
 // A headless-stepped world drawn into a real window on a private Xvfb: step
 // frames, then Frame() draws the world and reads the pixels back. Skips (with
 // the reason) where no display server can start.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -61,6 +62,24 @@ protected:
         auto pixels = window_->ReadPixels();
         EXPECT_TRUE(pixels) << pixels.error();
         return pixels ? std::move(pixels.value()) : engine::RgbaImage{};
+    }
+
+    // A left-button mouse event (or a motion) at a point in SDL's window coordinates (top-left
+    // origin); `which` tells a touch's emulated mouse from a real one.
+    static SDL_Event MouseEvent(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+        }
+        return e;
     }
 
     // Each channel within `tolerance` (0..255).

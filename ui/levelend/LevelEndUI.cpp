@@ -54,32 +54,34 @@ engine::Routine LevelEndUI::RollLevelEndUI(int accuracy, int accuracyMoney, int 
                                            int headshotMoney, int health, int healthMoney, int bonus,
                                            Callback callback) {
     int total = 0;
+    // Each row's money counts onto the total shown.
+    auto countOn = [this, &total](int money) {
+        const int next = Add(total, money);
+        TweekTotalMoney(total, next);
+        total = next;
+    };
     co_await engine::WaitForSeconds(kRowSeconds);
 
     TweekText(accuracyText.get(), accuracy);
     TweekTextOnly(accuracyMoneyText.get(), accuracyMoney);
-    TweekTotalMoney(total, Add(total, accuracyMoney));
-    total = Add(total, accuracyMoney);
+    countOn(accuracyMoney);
     co_await engine::WaitForSeconds(kRowSeconds);
 
     TweekTextHeadshot(headshotText.get(), headshot, headshotTotal);
     TweekTextOnly(headshotMoneyText.get(), headshotMoney);
-    TweekTotalMoney(total, Add(total, headshotMoney));
-    total = Add(total, headshotMoney);
+    countOn(headshotMoney);
     co_await engine::WaitForSeconds(kRowSeconds);
 
     TweekText(healthText.get(), health);
     TweekTextOnly(healthMoneyText.get(), healthMoney);
-    TweekTotalMoney(total, Add(total, healthMoney));
-    total = Add(total, healthMoney);
+    countOn(healthMoney);
     co_await engine::WaitForSeconds(kRowSeconds);
 
     if (bonus > 0) {
         if (engine::GameObject* panel = bonusPanel.get()) panel->SetActive(true);
         if (engine::GameObject* panel = bonusPanel2.get()) panel->SetActive(true);
         TweekTextOnly(bonusText.get(), bonus);
-        TweekTotalMoney(total, Add(total, bonus));
-        total = Add(total, bonus);
+        countOn(bonus);
         co_await engine::WaitForSeconds(kRowSeconds);
     }
     if (engine::UIParticleEmitter* coins = particleImage.get()) coins->Play();
